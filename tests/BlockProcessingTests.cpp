@@ -1,0 +1,222 @@
+#include "ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+const int rampSteps = (int) std::floor (sampleRate * 0.03);
+
+// Runs the same input through a processor at full wet to learn what the chain
+// makes of it, so that a mix can be checked against (1 - m) * dry + m * wet.
+juce::AudioBuffer<float> wetOf (const juce::AudioBuffer<float>& input)
+{
+    PreparedProcessor reference (input.getNumChannels(), sampleRate);
+    auto wet = input;
+    reference.process (wet);
+    return wet;
+}
+} // namespace
+
+TEST (BlockProcessing, MixAtTheEndsGivesDryOrWetExactly)
+{
+    const auto input = pluckedTone (2, 512);
+
+    PreparedProcessor fullyWet;
+    auto output = input;
+    fullyWet.process (output);
+    EXPECT_TRUE (bitIdentical (output, wetOf (input)));
+
+    PreparedProcessor fullyDry;
+    fullyDry.set ("wetDryMix", 0.0f);
+    fullyDry.processor.prepareToPlay (sampleRate, 512);
+    output = input;
+    fullyDry.process (output);
+    EXPECT_TRUE (bitIdentical (output, input));
+}
+
+TEST (BlockProcessing, MixChangeRampsOverThirtyMillisecondsOneStepPerSample)
+{
+    for (const int numChannels : { 1, 2 })
+    {
+        PreparedProcessor fixture (numChannels);
+        const auto input = pluckedTone (numChannels, 4 * 512);
+        const auto wet = wetOf (input);
+
+        fixture.set ("wetDryMix", 0.0f);
+
+        juce::SmoothedValue<float> expectedMix (1.0f);
+        expectedMix.reset (sampleRate, 0.03);
+        expectedMix.setTargetValue (0.0f);
+        ASSERT_EQ (expectedMix.getCurrentValue(), 1.0f);
+
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::AudioBuffer<float> buffer (numChannels, 512);
+            for (int channel = 0; channel < numChannels; ++channel)
+                buffer.copyFrom (channel, 0, input, channel, block * 512, 512);
+
+            fixture.process (buffer);
+
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto m = expectedMix.getNextValue();
+                for (int channel = 0; channel < numChannels; ++channel)
+                {
+                    const auto dry = input.getSample (channel, block * 512 + i);
+                    const auto expected = (1.0f - m) * dry + m * wet.getSample (channel, block * 512 + i);
+                    ASSERT_EQ (buffer.getSample (channel, i), expected) << "sample " << block * 512 + i;
+                }
+            }
+        }
+
+        EXPECT_FALSE (expectedMix.isSmoothing()) << "the ramp takes " << rampSteps << " samples";
+    }
+}
+
+TEST (BlockProcessing, FirstBlockAfterPrepareStartsAtTheCurrentMix)
+{
+    PreparedProcessor fixture;
+    fixture.set ("wetDryMix", 50.0f);
+    fixture.processor.prepareToPlay (sampleRate, 512);
+
+    const auto input = pluckedTone (2, 512);
+    const auto wet = wetOf (input);
+    auto output = input;
+    fixture.process (output);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (output.getSample (channel, i),
+                       0.5f * input.getSample (channel, i) + 0.5f * wet.getSample (channel, i));
+}
+
+TEST (BlockProcessing, DeltaPlaysTwiceWhatTheChainAdds)
+{
+    PreparedProcessor fixture;
+    fixture.set ("monitorMode", 1.0f);
+
+    const auto input = pluckedTone (2, 512);
+    const auto wet = wetOf (input);
+    auto output = input;
+    fixture.process (output);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (output.getSample (channel, i),
+                       (wet.getSample (channel, i) - input.getSample (channel, i)) * 2.0f);
+}
+
+TEST (BlockProcessing, DeltaKeepsTheMixRampMoving)
+{
+    PreparedProcessor fixture;
+    fixture.set ("wetDryMix", 0.0f);
+    fixture.set ("monitorMode", 1.0f);
+
+    // Longer than the 30 ms ramp, all in Delta.
+    for (int block = 0; block < 4; ++block)
+    {
+        auto buffer = pluckedTone (2, 512, sampleRate, block * 512);
+        fixture.process (buffer);
+    }
+
+    fixture.set ("monitorMode", 0.0f);
+    const auto input = pluckedTone (2, 512, sampleRate, 4 * 512);
+    auto output = input;
+    fixture.process (output);
+    EXPECT_TRUE (bitIdentical (output, input)) << "back in Normal the mix is already fully dry";
+}
+
+TEST (BlockProcessing, BypassLeavesTheAudioUntouchedAndCopiesTheLevel)
+{
+    PreparedProcessor fixture;
+    fixture.set ("bypass", 1.0f);
+    fixture.set ("monitorMode", 1.0f);
+
+    const auto input = pluckedTone (2, 512);
+    auto output = input;
+    fixture.process (output);
+
+    EXPECT_TRUE (bitIdentical (output, input));
+    EXPECT_NEAR (fixture.processor.inputLevelDb.load(), juce::Decibels::gainToDecibels (input.getMagnitude (0, 512)), 1e-6);
+    EXPECT_EQ (fixture.processor.outputLevelDb.load(), fixture.processor.inputLevelDb.load());
+}
+
+TEST (BlockProcessing, BypassFreezesTheChainAndTheMix)
+{
+    // One processor sees a bypassed block in the middle, the other never does:
+    // afterwards both must produce the same audio.
+    PreparedProcessor interrupted, reference;
+    interrupted.set ("wetDryMix", 40.0f);
+    reference.set ("wetDryMix", 40.0f);
+
+    auto first = pluckedTone (2, 512);
+    auto firstCopy = first;
+    interrupted.process (first);
+    reference.process (firstCopy);
+
+    interrupted.set ("bypass", 1.0f);
+    auto bypassed = pluckedTone (2, 512, sampleRate, 512);
+    interrupted.process (bypassed);
+    interrupted.set ("bypass", 0.0f);
+
+    auto next = pluckedTone (2, 512, sampleRate, 1024);
+    auto nextCopy = next;
+    interrupted.process (next);
+    reference.process (nextCopy);
+    EXPECT_TRUE (bitIdentical (next, nextCopy));
+}
+
+TEST (BlockProcessing, LevelsOfSilentClearedAndEmptyBlocksAreTheFloor)
+{
+    PreparedProcessor fixture;
+
+    const auto expectFloor = [&fixture] (juce::AudioBuffer<float>& buffer, const char* what)
+    {
+        fixture.processor.inputLevelDb = 0.0f;
+        fixture.processor.outputLevelDb = 0.0f;
+        fixture.process (buffer);
+        EXPECT_EQ (fixture.processor.inputLevelDb.load(), -100.0f) << what;
+        EXPECT_EQ (fixture.processor.outputLevelDb.load(), -100.0f) << what;
+    };
+
+    juce::AudioBuffer<float> silent (2, 512);
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::fill (silent.getWritePointer (channel), 0.0f, 512);
+    expectFloor (silent, "silent");
+
+    juce::AudioBuffer<float> cleared (2, 512);
+    cleared.clear();
+    expectFloor (cleared, "cleared");
+
+    juce::AudioBuffer<float> empty (2, 0);
+    expectFloor (empty, "empty");
+}
+
+TEST (BlockProcessing, LevelIsTwentyLogOfTheLargestMagnitude)
+{
+    struct Case { float peak; float expectedDb; };
+    for (const auto& c : { Case { 1.0f, 0.0f }, Case { -0.5f, -6.0206f }, Case { 1.0e-6f, -100.0f } })
+    {
+        PreparedProcessor fixture;
+        fixture.set ("bypass", 1.0f);
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        buffer.setSample (1, 10, c.peak);
+        fixture.process (buffer);
+        EXPECT_NEAR (fixture.processor.inputLevelDb.load(), c.expectedDb, 1e-3) << c.peak;
+    }
+}
+
+TEST (BlockProcessing, BlockLongerThanPreparedIsProcessedAsOne)
+{
+    PreparedProcessor small (2, sampleRate, 64), large (2, sampleRate, 1024);
+    small.set ("wetDryMix", 30.0f);
+    large.set ("wetDryMix", 30.0f);
+
+    auto a = pluckedTone (2, 300);
+    auto b = a;
+    small.process (a);
+    large.process (b);
+    EXPECT_TRUE (bitIdentical (a, b));
+}
