@@ -1,0 +1,175 @@
+// Loads the built VST3 bundle through JUCE's VST3 hosting, the way a DAW does,
+// so that what is tested is the shipped binary rather than the linked code.
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+
+struct HostedPlugin : public testing::Test
+{
+    void SetUp() override
+    {
+        formats.addDefaultFormats();
+        juce::VST3PluginFormat vst3;
+        vst3.findAllTypesForFile (found, CORVALENTA_VST3_BUNDLE);
+        ASSERT_EQ (found.size(), 1) << "no plug-in found in " << CORVALENTA_VST3_BUNDLE;
+
+        juce::String error;
+        plugin = formats.createPluginInstance (*found[0], sampleRate, blockSize, error);
+        ASSERT_NE (plugin, nullptr) << error;
+    }
+
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name) const
+    {
+        for (auto* parameter : plugin->getParameters())
+            if (parameter->getName (100) == name)
+                return parameter;
+
+        return nullptr;
+    }
+
+    bool prepare (const juce::AudioChannelSet& channels)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (channels);
+        layout.outputBuses.add (channels);
+
+        if (! plugin->setBusesLayout (layout))
+            return false;
+
+        plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        plugin->prepareToPlay (sampleRate, blockSize);
+        return true;
+    }
+
+    static juce::AudioBuffer<float> decayingTone (int numChannels, int startSample)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, blockSize);
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto t = (startSample + i) / sampleRate;
+                buffer.setSample (channel, i, (float) (0.5 * std::exp (-3.0 * t)
+                                                       * std::sin (2.0 * juce::MathConstants<double>::pi * 196.0 * (channel + 1) * t)));
+            }
+        return buffer;
+    }
+
+    static bool allFinite (const juce::AudioBuffer<float>& buffer)
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (buffer.getSample (channel, i)))
+                    return false;
+        return true;
+    }
+
+    juce::AudioPluginFormatManager formats;
+    juce::OwnedArray<juce::PluginDescription> found;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+} // namespace
+
+TEST_F (HostedPlugin, DescribesItselfAsTheMakersEffect)
+{
+    const auto& description = *found[0];
+    EXPECT_EQ (description.name, "Corvalenta");
+    EXPECT_EQ (description.manufacturerName, "Brindlewick");
+    EXPECT_EQ (description.version, "1.6.4");
+    EXPECT_TRUE (description.category.contains ("Fx")) << description.category;
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (plugin->getName(), "Corvalenta");
+}
+
+TEST_F (HostedPlugin, ListsTheTenParametersInOrder)
+{
+    const juce::StringArray expected { "String Age", "Instrument", "Spark", "Bite", "Shimmer",
+                                       "Bloom", "Wet/Dry Mix", "Monitor Mode", "A/B Compare", "Bypass" };
+
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), expected.size());
+
+    for (int index = 0; index < expected.size(); ++index)
+        EXPECT_EQ (parameters[index]->getName (100), expected[index]) << index;
+
+    EXPECT_EQ (parameterNamed ("Wet/Dry Mix")->getLabel(), "%");
+    EXPECT_EQ (plugin->getBypassParameter(), parameterNamed ("Bypass"));
+}
+
+TEST_F (HostedPlugin, ProcessesMonoAndStereoAndHonoursBypass)
+{
+    for (const auto& channels : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() })
+    {
+        SCOPED_TRACE (channels.getDescription());
+        ASSERT_TRUE (prepare (channels));
+        const auto numChannels = channels.size();
+
+        juce::MidiBuffer midi;
+        auto* bypass = plugin->getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+        bypass->setValueNotifyingHost (0.0f);
+
+        for (int block = 0; block < 8; ++block)
+        {
+            auto buffer = decayingTone (numChannels, block * blockSize);
+            plugin->processBlock (buffer, midi);
+            ASSERT_TRUE (allFinite (buffer));
+            EXPECT_GT (buffer.getMagnitude (0, blockSize), 0.0f);
+        }
+
+        bypass->setValueNotifyingHost (1.0f);
+        auto input = decayingTone (numChannels, 8 * blockSize);
+        auto output = input;
+        plugin->processBlock (output, midi);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i));
+
+        bypass->setValueNotifyingHost (0.0f);
+        plugin->releaseResources();
+    }
+}
+
+TEST_F (HostedPlugin, RefusesMismatchedLayouts)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (plugin->checkBusesLayoutSupported (layout));
+}
+
+TEST_F (HostedPlugin, RestoresItsSavedState)
+{
+    auto* spark = parameterNamed ("Spark");
+    auto* mix = parameterNamed ("Wet/Dry Mix");
+    auto* instrument = parameterNamed ("Instrument");
+    spark->setValueNotifyingHost (0.2f);
+    mix->setValueNotifyingHost (0.35f);
+    instrument->setValueNotifyingHost (1.0f);
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    spark->setValueNotifyingHost (0.9f);
+    mix->setValueNotifyingHost (1.0f);
+    instrument->setValueNotifyingHost (0.0f);
+
+    // A second instance, as a host restoring a project would make.
+    juce::String error;
+    auto restored = formats.createPluginInstance (*found[0], sampleRate, blockSize, error);
+    ASSERT_NE (restored, nullptr) << error;
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    const auto& parameters = restored->getParameters();
+    EXPECT_NEAR (parameters[2]->getValue(), 0.2f, 1e-6f);
+    EXPECT_NEAR (parameters[6]->getValue(), 0.35f, 1e-6f);
+    EXPECT_EQ (parameters[1]->getValue(), 1.0f);
+}
