@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
 
 corvalenta_install_dependencies
-corvalenta_build
+corvalenta_build -DCORVALENTA_ASSERTIONS=ON
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
