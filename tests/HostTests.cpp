@@ -173,3 +173,17 @@ TEST_F (HostedPlugin, RestoresItsSavedState)
     EXPECT_NEAR (parameters[6]->getValue(), 0.35f, 1e-6f);
     EXPECT_EQ (parameters[1]->getValue(), 1.0f);
 }
+
+TEST_F (HostedPlugin, OpensAndClosesItsEditorRepeatedly)
+{
+    ASSERT_TRUE (plugin->hasEditor());
+
+    for (int round = 0; round < 3; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_GT (editor->getWidth(), 0);
+        EXPECT_GT (editor->getHeight(), 0);
+        plugin->editorBeingDeleted (editor.get());
+    }
+}
