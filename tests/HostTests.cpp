@@ -182,8 +182,8 @@ TEST_F (HostedPlugin, OpensAndClosesItsEditorRepeatedly)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        EXPECT_GT (editor->getWidth(), 0);
-        EXPECT_GT (editor->getHeight(), 0);
+        EXPECT_EQ (editor->getWidth(), 820);
+        EXPECT_EQ (editor->getHeight(), 626);
         plugin->editorBeingDeleted (editor.get());
     }
 }

@@ -112,28 +112,30 @@ int main (int argc, char** argv)
     if (posix_spawn (&child, argv[1], nullptr, nullptr, childArgs, environ) != 0)
         return fail (0, "cannot start the standalone program");
 
+    // The window is created before it is shown: wait until it is on screen.
     Window window = 0;
+    XWindowAttributes attributes {};
     const auto deadline = Clock::now() + std::chrono::seconds (30);
-    while (window == 0 && Clock::now() < deadline)
+    while (Clock::now() < deadline)
     {
         int status = 0;
         if (waitpid (child, &status, WNOHANG) == child)
             return fail (0, "the standalone program ended before showing its window");
 
         window = findWindowNamed (display, DefaultRootWindow (display), "Corvalenta");
-        if (window == 0)
-            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        if (window != 0 && XGetWindowAttributes (display, window, &attributes) != 0
+            && attributes.map_state == IsViewable)
+            break;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
     }
 
-    if (window == 0)
-        return fail (child, "no window named Corvalenta appeared");
+    if (window == 0 || attributes.map_state != IsViewable)
+        return fail (child, "no window named Corvalenta was shown");
 
-    XWindowAttributes attributes {};
-    XGetWindowAttributes (display, window, &attributes);
-    std::printf ("window %lx: %dx%d, %s\n", window, attributes.width, attributes.height,
-                 attributes.map_state == IsViewable ? "shown" : "not shown");
-    if (attributes.map_state != IsViewable)
-        return fail (child, "the window is not shown");
+    std::printf ("window %lx shown at %dx%d\n", window, attributes.width, attributes.height);
+    if (attributes.width < 820 || attributes.height < 626)
+        return fail (child, "the window is smaller than the effect's 820 x 626 editor");
 
     // Let it run for a moment with its timers and (absent) audio device.
     std::this_thread::sleep_for (std::chrono::seconds (2));
