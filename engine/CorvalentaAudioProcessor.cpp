@@ -362,7 +362,9 @@ void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeIn
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    // The root tag may differ in letter case; compared directly, as XmlElement's
+    // own test asserts in debug builds on such a match.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
     auto state = juce::ValueTree::fromXml (*xml);
