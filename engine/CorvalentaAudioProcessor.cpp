@@ -2,8 +2,63 @@
 
 #include "CorvalentaAudioProcessorEditor.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
 namespace
 {
+// The four restore amounts that follow String Age, in offset index order, and
+// the names their offsets are saved under.
+constexpr const char* amountIds[] = { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" };
+constexpr const char* offsetNames[] = { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" };
+
+constexpr const char* listenedIds[] = { "stringAge", amountIds[0], amountIds[1], amountIds[2], amountIds[3], "abCompare" };
+
+// Saved snapshot attributes are the slot's prefix followed by these suffixes.
+constexpr std::pair<const char*, float ParameterSnapshot::*> snapshotFields[] = {
+    { "StringAge", &ParameterSnapshot::stringAge },
+    { "Instrument", &ParameterSnapshot::instrument },
+    { "Presence", &ParameterSnapshot::presence },
+    { "Attack", &ParameterSnapshot::attack },
+    { "Harmonic", &ParameterSnapshot::harmonic },
+    { "Sustain", &ParameterSnapshot::sustain },
+    { "WetDry", &ParameterSnapshot::wetDry },
+};
+
+// The float that a saved number stands for, or nothing when no float can carry
+// it: NaN, infinities and magnitudes that round past the float range would
+// reach the parameters and the audio as NaN or infinity, so a state holding
+// one is read as if that number were missing.
+std::optional<float> asFloat (double value)
+{
+    constexpr auto roundsToInfinity = 0x1.ffffffp+127; // the largest float plus half a step
+    constexpr auto largest = (double) std::numeric_limits<float>::max();
+
+    if (! (std::abs (value) < roundsToInfinity))
+        return {};
+
+    return (float) juce::jlimit (-largest, largest, value);
+}
+
+float readFloatAttribute (const juce::XmlElement& xml, const juce::String& name, float valueIfMissing)
+{
+    return asFloat (xml.getDoubleAttribute (name, valueIfMissing)).value_or (valueIfMissing);
+}
+
+// A parameter child whose value no float can carry keeps the parameter's
+// current value instead.
+void replaceUnfitParameterValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& apvts)
+{
+    static const juce::Identifier id ("id"), value ("value");
+
+    for (auto child : state)
+        if (const auto* current = apvts.getRawParameterValue (child.getProperty (id).toString()))
+            if (child.hasProperty (value) && ! asFloat (child.getProperty (value)).has_value())
+                child.setProperty (value, current->load(), nullptr);
+}
+
 float levelInDecibels (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
     return juce::Decibels::gainToDecibels (buffer.getMagnitude (0, numSamples));
@@ -30,9 +85,22 @@ CorvalentaAudioProcessor::CorvalentaAudioProcessor()
     wetDryMixParam = apvts.getRawParameterValue ("wetDryMix");
     monitorModeParam = apvts.getRawParameterValue ("monitorMode");
     bypassParam = apvts.getRawParameterValue ("bypass");
+
+    for (const auto* id : listenedIds)
+        apvts.addParameterListener (id, this);
+
+    snapshots.update ([this] (ABCompareSlots::Snapshots& slots)
+    {
+        slots.snapA = captureSnapshot();
+        slots.snapB = captureSnapshot();
+    });
 }
 
-CorvalentaAudioProcessor::~CorvalentaAudioProcessor() = default;
+CorvalentaAudioProcessor::~CorvalentaAudioProcessor()
+{
+    for (const auto* id : listenedIds)
+        apvts.removeParameterListener (id, this);
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout CorvalentaAudioProcessor::createParameterLayout()
 {
@@ -198,17 +266,129 @@ juce::AudioProcessorEditor* CorvalentaAudioProcessor::createEditor()
     return new CorvalentaAudioProcessorEditor (*this);
 }
 
-void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+// String Age moves the four amounts to itself plus their offsets; a hand move of
+// an amount records its new offset; an A/B flip keeps the setting being left
+// and makes the other one live. Changes that the macro or a flip sets off are
+// reported back here, nested in the report that caused them.
+void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (const auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    if (parameterID == "stringAge")
+    {
+        applyMacro (newValue);
+        return;
+    }
+
+    if (parameterID == "abCompare")
+    {
+        applySnapshot (snapshots.flip (newValue > 0.5f, captureSnapshot()));
+        return;
+    }
+
+    if (applyingMacro.load())
+        return;
+
+    const auto age = stringAgeParam->load();
+
+    for (size_t index = 0; index < macroOffsets.size(); ++index)
+        if (parameterID == amountIds[index])
+            macroOffsets[index].store (newValue - age);
 }
 
+void CorvalentaAudioProcessor::applyMacro (float stringAgeValue)
+{
+    applyingMacro.exchange (true);
+
+    for (size_t index = 0; index < macroOffsets.size(); ++index)
+    {
+        const auto target = juce::jlimit (0.0f, 1.0f, macroOffsets[index].load() + stringAgeValue);
+
+        if (auto* parameter = apvts.getParameter (amountIds[index]))
+            parameter->setValueNotifyingHost (target);
+    }
+
+    applyingMacro.exchange (false);
+}
+
+void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
+{
+    const auto set = [this] (const char* id, float plainValue, bool normalise)
+    {
+        if (auto* parameter = apvts.getParameter (id))
+            parameter->setValueNotifyingHost (normalise ? parameter->convertTo0to1 (plainValue) : plainValue);
+    };
+
+    // String Age first: its macro moves the amounts, which are then set exactly.
+    set ("stringAge", snapshot.stringAge, false);
+    set ("presenceAmount", snapshot.presence, false);
+    set ("attackRestore", snapshot.attack, false);
+    set ("harmonicExcite", snapshot.harmonic, false);
+    set ("sustainShape", snapshot.sustain, false);
+    set ("instrument", snapshot.instrument, true);
+    set ("wetDryMix", snapshot.wetDry, true);
+}
+
+ParameterSnapshot CorvalentaAudioProcessor::captureSnapshot() const
+{
+    return { stringAgeParam->load(),      instrumentParam->load(),   presenceAmountParam->load(),
+             attackRestoreParam->load(),  harmonicExciteParam->load(), sustainShapeParam->load(),
+             wetDryMixParam->load() };
+}
+
+void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto xml = apvts.copyState().createXml();
+
+    if (xml == nullptr)
+        return;
+
+    for (size_t index = 0; index < macroOffsets.size(); ++index)
+        xml->setAttribute (offsetNames[index], (double) macroOffsets[index].load());
+
+    const auto writeSnapshot = [&xml] (const juce::String& prefix, const ParameterSnapshot& snapshot)
+    {
+        for (const auto& [suffix, field] : snapshotFields)
+            xml->setAttribute (prefix + suffix, (double) (snapshot.*field));
+    };
+
+    const auto slots = snapshots.read();
+    writeSnapshot ("snapA", slots.snapA);
+    writeSnapshot ("snapB", slots.snapB);
+
+    copyXmlToBinary (*xml, destData);
+}
+
+// The tree is replaced first, and its parameter changes reach parameterChanged
+// like any other; the saved offsets and snapshots then overwrite whatever those
+// changes did, and the macro finally applies the restored offsets.
 void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    // The root tag may differ in letter case; compared directly, as XmlElement's
+    // own test asserts in debug builds on such a match.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    auto state = juce::ValueTree::fromXml (*xml);
+    replaceUnfitParameterValues (state, apvts);
+    apvts.replaceState (state);
+
+    for (size_t index = 0; index < macroOffsets.size(); ++index)
+        macroOffsets[index].store (readFloatAttribute (*xml, offsetNames[index], 0.0f));
+
+    const auto readSnapshot = [&xml] (const juce::String& prefix, ParameterSnapshot& snapshot)
+    {
+        for (const auto& [suffix, field] : snapshotFields)
+            snapshot.*field = readFloatAttribute (*xml, prefix + suffix, snapshot.*field);
+    };
+
+    snapshots.update ([&readSnapshot] (ABCompareSlots::Snapshots& slots)
+    {
+        readSnapshot ("snapA", slots.snapA);
+        readSnapshot ("snapB", slots.snapB);
+    });
+
+    applyMacro (stringAgeParam->load());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

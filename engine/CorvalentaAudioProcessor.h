@@ -3,11 +3,17 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "ABCompareSlots.h"
+#include "ParameterSnapshot.h"
+
+#include <array>
 #include <atomic>
 
-// The effect's engine: parameters, the restoration chain, wet/dry and Delta
-// monitoring, bypass and the input/output levels for the meters.
-class CorvalentaAudioProcessor : public juce::AudioProcessor
+// The effect's engine: parameters, the String Age macro and A/B compare, the
+// restoration chain, wet/dry and Delta monitoring, bypass, the saved state and
+// the input/output levels for the meters.
+class CorvalentaAudioProcessor : public juce::AudioProcessor,
+                                 public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     CorvalentaAudioProcessor();
@@ -45,6 +51,13 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
 private:
+    ABCompareSlots snapshots; // setting A while B is live, setting B while A is live
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void applyMacro (float stringAgeValue);
+    void applySnapshot (const ParameterSnapshot& snapshot);
+    ParameterSnapshot captureSnapshot() const;
+
     void processSection (juce::AudioBuffer<float>&, int start, int numSamples);
     void prepareStages (double sampleRate, int numChannels);
     void resetStages();
@@ -53,6 +66,11 @@ private:
 
     juce::AudioBuffer<float> dryBuffer;
     juce::SmoothedValue<float> mixSmoother { 1.0f };
+
+    // Each restore amount minus String Age, unclamped; index order: Spark,
+    // Bite, Shimmer, Bloom.
+    std::array<std::atomic<float>, 4> macroOffsets { 0.0f, 0.0f, 0.0f, 0.0f };
+    std::atomic<bool> applyingMacro { false }; // set while the macro moves the amounts
 
     std::atomic<float>* stringAgeParam = nullptr;
     std::atomic<float>* instrumentParam = nullptr;

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -186,4 +187,88 @@ TEST_F (HostedPlugin, OpensAndClosesItsEditorRepeatedly)
         EXPECT_EQ (editor->getHeight(), 626);
         plugin->editorBeingDeleted (editor.get());
     }
+}
+
+namespace
+{
+// The effect's own state inside the host's blob: JUCE's VST3 host keeps the
+// component state as base64 text, and the effect's part of it starts with the
+// "VC2!" magic of JUCE's binary XML.
+std::unique_ptr<juce::XmlElement> effectStateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostBlob;
+    plugin.getStateInformation (hostBlob);
+
+    const auto hostState = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), (int) hostBlob.getSize());
+    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
+        return nullptr;
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
+
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const juce::String magic ("VC2!");
+    for (size_t offset = 0; offset + 8 < component.getSize(); ++offset)
+        if (std::memcmp (bytes + offset, magic.toRawUTF8(), 4) == 0)
+            return juce::AudioProcessor::getXmlFromBinary (bytes + offset, (int) (component.getSize() - offset));
+
+    return nullptr;
+}
+
+float savedParameter (const juce::XmlElement& state, const char* id)
+{
+    for (auto* child : state.getChildIterator())
+        if (child->getStringAttribute ("id") == id)
+            return (float) child->getDoubleAttribute ("value", -1.0);
+
+    return -1.0f;
+}
+} // namespace
+
+// A host that changes a parameter is not told of the changes the effect makes
+// in reply (JUCE's VST3 wrapper drops nested reports), so the effect's inner
+// state is read back from its saved state.
+TEST_F (HostedPlugin, RestoresOffsetsAndBothSnapshots)
+{
+    const auto& parameters = plugin->getParameters();
+    auto* spark = parameters[2];
+    auto* bite = parameters[3];
+    auto* abCompare = parameters[8];
+
+    // Setting A: Spark trimmed 0.3 above the macro. Setting B: Bite 0.3 below.
+    spark->setValueNotifyingHost (0.8f);
+    abCompare->setValueNotifyingHost (1.0f);
+    bite->setValueNotifyingHost (0.2f);
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+
+    juce::String error;
+    auto restored = formats.createPluginInstance (*found[0], sampleRate, blockSize, error);
+    ASSERT_NE (restored, nullptr) << error;
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    auto state = effectStateOf (*restored);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (savedParameter (*state, "abCompare"), 1.0f);
+    EXPECT_NEAR (savedParameter (*state, "attackRestore"), 0.2f, 1e-6f);
+    EXPECT_NEAR (state->getDoubleAttribute ("attackOffset"), -0.3, 1e-6);
+    EXPECT_NEAR (state->getDoubleAttribute ("snapAPresence"), 0.8, 1e-6);
+    EXPECT_EQ (state->getDoubleAttribute ("snapAStringAge"), 0.5);
+
+    // The restored offset rides along with the macro...
+    const auto& restoredParameters = restored->getParameters();
+    restoredParameters[0]->setValueNotifyingHost (0.6f);
+    state = effectStateOf (*restored);
+    ASSERT_NE (state, nullptr);
+    EXPECT_NEAR (savedParameter (*state, "attackRestore"), 0.3f, 1e-6f);
+    EXPECT_NEAR (savedParameter (*state, "presenceAmount"), 0.6f, 1e-6f);
+
+    // ...and setting A comes back with its own trim.
+    restoredParameters[8]->setValueNotifyingHost (0.0f);
+    state = effectStateOf (*restored);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (savedParameter (*state, "stringAge"), 0.5f);
+    EXPECT_NEAR (savedParameter (*state, "presenceAmount"), 0.8f, 1e-6f);
+    EXPECT_NEAR (state->getDoubleAttribute ("presenceOffset"), 0.3, 1e-6);
 }

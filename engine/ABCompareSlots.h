@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ParameterSnapshot.h"
+
+#include <atomic>
+#include <mutex>
+
+// The two stored settings of A/B compare.
+//
+// A flip can run on the audio thread (a host automating A/B Compare) while the
+// host saves or restores the state on another thread, so the flip must never
+// wait, yet a save must never see half of a flip and a flip must never apply
+// half of a restore. The pair is therefore kept twice behind one atomic word
+// (current copy, flip-in-progress mark, version): a flip edits the current copy
+// in place; a save copies it and tries again if a flip overlapped; a restore
+// writes the other copy and publishes it only if no flip came in between.
+class ABCompareSlots
+{
+public:
+    struct Snapshots
+    {
+        ParameterSnapshot snapA, snapB;
+    };
+
+    // The flip: stores the live setting in the slot being left and returns the
+    // slot to make live. JUCE reports one parameter's changes one at a time, so
+    // two flips never overlap. Never waits.
+    ParameterSnapshot flip (bool toB, const ParameterSnapshot& live) noexcept;
+
+    // A consistent copy of both slots.
+    Snapshots read() const noexcept;
+
+    // Replaces both slots with change (a copy of the current slots), as one
+    // step with respect to any flip. change may run more than once.
+    template <typename Change>
+    void update (Change&& change)
+    {
+        const std::lock_guard<std::mutex> oneUpdateAtATime (updateMutex);
+
+        for (;;)
+        {
+            auto before = 0u;
+            auto next = readConsistent (before);
+            change (next);
+
+            // Only updates write the copy that is not current, one at a time.
+            copies[(before & currentCopy) ^ 1] = next;
+
+            if (state.compare_exchange_strong (before, (before ^ currentCopy) + versionStep))
+                return;
+        }
+    }
+
+private:
+    static constexpr unsigned currentCopy = 1, flipping = 2, versionStep = 4;
+
+    // A copy of the current slots, taken while no flip ran, with the state
+    // word it was taken at.
+    Snapshots readConsistent (unsigned& stateAtRead) const noexcept;
+
+    Snapshots copies[2];
+    std::atomic<unsigned> state { 0 };
+    std::mutex updateMutex;
+};

@@ -1,0 +1,315 @@
+#include "StateFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+const char* const amountIds[] = { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" };
+
+juce::MemoryBlock withHeaderWord (juce::MemoryBlock blob, size_t offset, juce::uint32 value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        blob[offset + i] = (char) (value >> (8 * i));
+    return blob;
+}
+
+std::unique_ptr<juce::XmlElement> savedXmlOfHistory()
+{
+    PreparedProcessor source;
+    giveHistory (source);
+    return savedXml (source.processor);
+}
+} // namespace
+
+TEST (SavedState, ANewProcessorSavesTheFullLayout)
+{
+    CorvalentaAudioProcessor processor;
+    const auto blob = savedBlob (processor);
+    const auto* bytes = static_cast<const char*> (blob.getData());
+    const auto size = blob.getSize();
+
+    ASSERT_GT (size, 9u);
+    EXPECT_EQ (std::string (bytes, 4), "VC2!");
+    EXPECT_EQ ((size_t) juce::ByteOrder::littleEndianInt (bytes + 4), size - 9);
+    EXPECT_EQ (bytes[size - 1], 0);
+
+    juce::MemoryBlock reused (4 * size, true); // a host's block is replaced, not appended to
+    processor.getStateInformation (reused);
+    EXPECT_EQ (reused, blob);
+
+    const auto text = juce::String::fromUTF8 (bytes + 8, (int) size - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS presenceOffset=\"0.0\" "));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    const auto xml = xmlOf (blob);
+    ASSERT_NE (xml, nullptr);
+
+    juce::StringArray expectedNames (offsetAttributes, 4), expectedValues { "0.0", "0.0", "0.0", "0.0" };
+    for (const auto* prefix : { "snapA", "snapB" })
+    {
+        for (const auto* suffix : snapshotSuffixes)
+            expectedNames.add (juce::String (prefix) + suffix);
+        expectedValues.addArray ({ "0.5", "0.0", "0.5", "0.5", "0.5", "0.5", "100.0" });
+    }
+
+    ASSERT_EQ (xml->getNumAttributes(), 18);
+    for (int i = 0; i < 18; ++i)
+    {
+        EXPECT_EQ (xml->getAttributeName (i), expectedNames[i]);
+        EXPECT_EQ (xml->getAttributeValue (i), expectedValues[i]) << expectedNames[i];
+    }
+
+    ASSERT_EQ (xml->getNumChildElements(), 10);
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto* child = xml->getChildElement (i);
+        EXPECT_TRUE (child->hasTagName ("PARAM"));
+        EXPECT_EQ (child->getAttributeName (0), "id");
+        EXPECT_EQ (child->getAttributeValue (0), parameterIds[i]);
+        EXPECT_EQ (child->getAttributeName (1), "value");
+    }
+}
+
+TEST (SavedState, RestoringIntoAFreshProcessorReproducesEverything)
+{
+    PreparedProcessor original;
+    giveHistory (original);
+    const auto blob = savedBlob (original.processor);
+
+    PreparedProcessor copy;
+    restore (copy.processor, blob);
+
+    const auto before = xmlOf (blob);
+    const auto after = savedXml (copy.processor);
+    ASSERT_EQ (after->getNumAttributes(), 18);
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ (after->getAttributeValue (i), before->getAttributeValue (i)) << before->getAttributeName (i);
+
+    for (const auto* id : { "stringAge", "instrument", "wetDryMix", "monitorMode", "abCompare", "bypass" })
+        EXPECT_EQ (copy.raw (id), original.raw (id)) << id;
+
+    for (const auto* id : amountIds)
+        EXPECT_NEAR (copy.raw (id), original.raw (id), 1.0e-6f) << id;
+
+    // A is stored and B live in both.
+    EXPECT_EQ (copy.raw ("abCompare"), 1.0f);
+    EXPECT_EQ (savedSnapshot (copy.processor, "snapA"), (std::vector<float> { 0.5f, 1.0f, 0.9f, 0.5f, 0.5f, 0.5f, 70.0f }));
+    copy.set ("abCompare", 0.0f);
+    EXPECT_EQ (liveSetting (copy), (std::vector<float> { 0.5f, 1.0f, 0.9f, 0.5f, 0.5f, 0.5f, 70.0f }));
+}
+
+TEST (SavedState, AnABCompareChildAfterTheOthersSwitchesLast)
+{
+    const auto xml = savedXmlOfHistory();
+    auto* abChild = xml->getChildByAttribute ("id", "abCompare");
+    xml->removeChildElement (abChild, false);
+    xml->addChildElement (abChild);
+
+    // The restoring processor has A live and a B slot of its own.
+    PreparedProcessor p;
+    p.set ("abCompare", 1.0f);
+    p.set ("stringAge", 0.2f);
+    p.set ("instrument", 1.0f);
+    p.set ("wetDryMix", 10.0f);
+    p.set ("abCompare", 0.0f);
+
+    restore (p.processor, blobOf (*xml));
+
+    EXPECT_EQ (p.raw ("abCompare"), 1.0f);
+    EXPECT_EQ (p.raw ("stringAge"), 0.2f);
+    EXPECT_EQ (p.raw ("instrument"), 1.0f);
+    EXPECT_EQ (p.raw ("wetDryMix"), 10.0f);
+
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ (p.raw (amountIds[i]),
+                   juce::jlimit (0.0f, 1.0f, (float) xml->getDoubleAttribute (offsetAttributes[i]) + 0.2f))
+            << amountIds[i];
+}
+
+TEST (SavedState, OffsetTextsAreReadAsJuceParsesThem)
+{
+    struct Case { const char* text; const char* written; float stored, spark; };
+    const Case cases[] = {
+        { "0.1", "0.1000000014901161", 0.1f, 0.6f },
+        { "5", "5.0", 5.0f, 1.0f },
+        { "-2", "-2.0", -2.0f, 0.0f },
+        { "not a number", "0.0", 0.0f, 0.5f },
+        // The largest float is written rounded up past itself, and must come back.
+        { "3.402823466385289e38", "3.402823466385289e38", std::numeric_limits<float>::max(), 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        PreparedProcessor p;
+        auto xml = savedXml (p.processor);
+        xml->setAttribute ("presenceOffset", c.text);
+        restore (p.processor, blobOf (*xml));
+
+        EXPECT_EQ (savedXml (p.processor)->getStringAttribute ("presenceOffset"), c.written) << c.text;
+        EXPECT_EQ (savedNumber (p.processor, "presenceOffset"), c.stored) << c.text;
+        EXPECT_FLOAT_EQ (p.raw ("presenceAmount"), c.spark) << c.text;
+    }
+}
+
+TEST (SavedState, BlobsThatAreNotValidChangeNothing)
+{
+    // Each bad blob is made from a processor with other values, so that
+    // accepting it by mistake would show.
+    CorvalentaAudioProcessor other;
+    const auto otherBlob = savedBlob (other);
+    auto renamed = *xmlOf (otherBlob);
+    renamed.setTagName ("STATE");
+
+    const juce::String malformed ("<PARAMETERS presenceOffset=\"0.25\" ?>");
+    auto notXml = withHeaderWord (juce::MemoryBlock (otherBlob.getData(), 8), 4, (juce::uint32) malformed.length());
+    notXml.append (malformed.toRawUTF8(), malformed.getNumBytesAsUTF8());
+
+    struct Case { const char* name; juce::MemoryBlock blob; };
+    const Case cases[] = {
+        { "empty", {} },
+        { "header only", juce::MemoryBlock (otherBlob.getData(), 8) },
+        { "wrong magic", withHeaderWord (otherBlob, 0, 0x21324357) },
+        { "length 0", withHeaderWord (otherBlob, 4, 0) },
+        { "negative length", withHeaderWord (otherBlob, 4, 0xfffffff0) },
+        { "text that does not parse", notXml },
+        { "other root tag", blobOf (renamed) },
+    };
+
+    PreparedProcessor p;
+    giveHistory (p);
+    const auto good = savedBlob (p.processor);
+
+    for (const auto& c : cases)
+    {
+        restore (p.processor, c.blob);
+        EXPECT_EQ (savedBlob (p.processor), good) << c.name;
+    }
+}
+
+TEST (SavedState, ARootTagInOtherLetterCaseIsAccepted)
+{
+    auto xml = savedXmlOfHistory();
+    xml->setTagName ("parameters");
+
+    PreparedProcessor p;
+    restore (p.processor, blobOf (*xml));
+    EXPECT_EQ (p.raw ("stringAge"), 0.3f);
+    EXPECT_EQ (p.raw ("abCompare"), 1.0f);
+    EXPECT_TRUE (savedXml (p.processor)->hasTagName ("parameters"));
+}
+
+TEST (SavedState, MissingOffsetsReadAsZero)
+{
+    auto xml = savedXmlOfHistory();
+    for (const auto* name : offsetAttributes)
+        xml->removeAttribute (name);
+
+    PreparedProcessor p;
+    restore (p.processor, blobOf (*xml));
+
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (savedNumber (p.processor, offsetAttributes[i]), 0.0f);
+        EXPECT_EQ (p.raw (amountIds[i]), 0.3f) << amountIds[i];
+    }
+}
+
+TEST (SavedState, MissingSnapshotsKeepWhatTheTreeReplacementLeftThem)
+{
+    auto xml = savedXmlOfHistory();
+    for (const auto* prefix : { "snapA", "snapB" })
+        for (const auto* suffix : snapshotSuffixes)
+            xml->removeAttribute (juce::String (prefix) + suffix);
+
+    // A live here; the blob's A/B Compare on switches to B before the other
+    // parameters are set, which stores this live setting in A.
+    PreparedProcessor p;
+    p.set ("presenceAmount", 0.8f);
+    p.set ("wetDryMix", 60.0f);
+    const auto liveBefore = liveSetting (p);
+
+    restore (p.processor, blobOf (*xml));
+
+    EXPECT_EQ (savedSnapshot (p.processor, "snapA"), liveBefore);
+    EXPECT_EQ (savedSnapshot (p.processor, "snapB"), defaultSetting);
+    EXPECT_EQ (p.raw ("stringAge"), 0.3f);
+}
+
+TEST (SavedState, TheHostHearsOfEveryRestoredChange)
+{
+    PreparedProcessor source;
+    giveHistory (source);
+
+    PreparedProcessor p;
+    HostRecorder host (p.processor);
+    restore (p.processor, savedBlob (source.processor));
+
+    for (auto* parameter : p.processor.getParameters())
+    {
+        if (parameter->getValue() == parameter->getDefaultValue())
+            continue;
+
+        const auto& told = host.values[parameter->getParameterIndex()];
+        ASSERT_FALSE (told.empty()) << parameter->getName (100);
+        EXPECT_EQ (told.back(), parameter->getValue()) << parameter->getName (100);
+    }
+
+    for (const auto* id : amountIds)
+        EXPECT_FALSE (host.values[p.processor.apvts.getParameter (id)->getParameterIndex()].empty()) << id;
+}
+
+TEST (SavedState, NumbersNoFloatCanCarryAreReadAsMissing)
+{
+    for (const auto* text : { "nan", "-nan", "NaN", "inf", "-inf", "1e39", "-3.5e38", "1e400" })
+    {
+        SCOPED_TRACE (text);
+
+        // The blob's own numbers differ from the restoring processor's, so
+        // that each number read or kept shows.
+        PreparedProcessor source;
+        source.set ("stringAge", 0.7f);
+        source.set ("attackRestore", 0.9f);
+        source.set ("presenceAmount", 0.6f);
+        source.set ("wetDryMix", 40.0f);
+        source.set ("instrument", 1.0f);
+        auto xml = savedXml (source.processor);
+
+        xml->getChildByAttribute ("id", "stringAge")->setAttribute ("value", text);
+        xml->getChildByAttribute ("id", "wetDryMix")->setAttribute ("value", text);
+        xml->setAttribute ("attackOffset", text);
+        xml->setAttribute ("snapAStringAge", text);
+        xml->setAttribute ("snapBWetDry", text);
+
+        PreparedProcessor p;
+        p.set ("stringAge", 0.3f);
+        p.set ("wetDryMix", 80.0f);
+        p.set ("abCompare", 1.0f); // fills A with a setting of its own
+        p.set ("abCompare", 0.0f);
+        const auto snapABefore = savedSnapshot (p.processor, "snapA");
+        const auto snapBBefore = savedSnapshot (p.processor, "snapB");
+
+        restore (p.processor, blobOf (*xml));
+
+        EXPECT_EQ (p.raw ("stringAge"), 0.3f);
+        EXPECT_EQ (p.raw ("wetDryMix"), 80.0f);
+        EXPECT_EQ (p.raw ("instrument"), 1.0f);
+        EXPECT_EQ (savedNumber (p.processor, "attackOffset"), 0.0f);
+        EXPECT_EQ (p.raw ("attackRestore"), 0.3f);
+        EXPECT_EQ (savedNumber (p.processor, "presenceOffset"), 0.6f - 0.7f);
+
+        const auto snapA = savedSnapshot (p.processor, "snapA");
+        const auto snapB = savedSnapshot (p.processor, "snapB");
+        EXPECT_EQ (snapA[0], snapABefore[0]);
+        EXPECT_EQ (snapB[6], snapBBefore[6]);
+        EXPECT_EQ (snapA[6], 100.0f);
+        EXPECT_EQ (snapB[0], 0.5f);
+
+        auto audio = pluckedTone (2, 512);
+        p.process (audio);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (audio.getSample (channel, i)));
+    }
+}
