@@ -126,8 +126,8 @@ void CorvalentaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     }
 
     // Hosts promise never to exceed the prepared block size; should one do so
-    // anyway, the block runs through the chain in prepared-size pieces, which
-    // gives the same result as one long block.
+    // anyway, the block runs through the chain in prepared-size pieces, just
+    // as if the host had delivered those pieces as blocks of their own.
     const auto capacity = dryBuffer.getNumSamples();
 
     if (capacity > 0)
@@ -184,10 +184,40 @@ void CorvalentaAudioProcessor::processSection (juce::AudioBuffer<float>& buffer,
 }
 
 // The restoration chain: four fixed positions, run from first to last.
-void CorvalentaAudioProcessor::prepareStages (double, int) {}
-void CorvalentaAudioProcessor::resetStages() {}
-void CorvalentaAudioProcessor::setUpStages (bool) {}
-void CorvalentaAudioProcessor::runChain (juce::dsp::AudioBlock<float>&) {}
+void CorvalentaAudioProcessor::prepareStages (double sampleRate, int numChannels)
+{
+    attackRestorer.prepare (sampleRate, numChannels);
+    harmonicExciter.prepare (sampleRate, numChannels);
+    presenceFilter.prepare ({ sampleRate, 0, (juce::uint32) numChannels });
+    sustainShaper.prepare (sampleRate, numChannels);
+}
+
+void CorvalentaAudioProcessor::resetStages()
+{
+    attackRestorer.reset();
+    harmonicExciter.reset();
+    presenceFilter.reset();
+    sustainShaper.reset();
+}
+
+void CorvalentaAudioProcessor::setUpStages (bool isBass)
+{
+    presenceFilter.setInstrument (isBass);
+    harmonicExciter.setInstrument (isBass);
+
+    attackRestorer.amount.setTargetValue (attackRestoreParam->load());
+    harmonicExciter.amount.setTargetValue (harmonicExciteParam->load());
+    presenceFilter.setAmount (presenceAmountParam->load());
+    sustainShaper.amount.setTargetValue (sustainShapeParam->load());
+}
+
+void CorvalentaAudioProcessor::runChain (juce::dsp::AudioBlock<float>& block)
+{
+    attackRestorer.process (block);
+    harmonicExciter.process (block);
+    presenceFilter.process (block);
+    sustainShaper.process (block);
+}
 
 bool CorvalentaAudioProcessor::hasEditor() const { return true; }
 
