@@ -2,6 +2,21 @@
 
 #include "StageHelpers.h"
 
+namespace
+{
+float restore (float x, float amount, float attackCoeff, float releaseCoeff, float& envelope, float& previousEnvelope)
+{
+    const auto rectified = std::abs (x);
+    const auto c = rectified > envelope ? attackCoeff : releaseCoeff;
+    const auto e = (1.0f - c) * rectified + c * envelope;
+    const auto rise = e - previousEnvelope;
+    envelope = e;
+    previousEnvelope = e;
+
+    return x + ((std::max (rise, 0.0f) * amount) * 8.0f) * x;
+}
+} // namespace
+
 void AttackRestorer::prepare (double newSampleRate, int numChannels)
 {
     sampleRate = newSampleRate;
@@ -23,19 +38,15 @@ void AttackRestorer::process (const juce::dsp::AudioBlock<float>& block)
     if (isSettledAtZero (amount))
         return;
 
-    processPerSample (block, amount, currentAmount, [this] (int channel, float x) { return processSample (channel, x); });
-    clearNonFiniteChannels (envelope, previousEnvelope);
+    processChannels (
+        block, amount, currentAmount,
+        [attack = attackCoeff, release = releaseCoeff] (float x, float a, float& envelopeOfChannel, float& previousOfChannel)
+        { return restore (x, a, attack, release, envelopeOfChannel, previousOfChannel); },
+        envelope, previousEnvelope);
 }
 
 float AttackRestorer::processSample (int channel, float x)
 {
     const auto ch = (size_t) channel;
-    const auto rectified = std::abs (x);
-    const auto c = rectified > envelope[ch] ? attackCoeff : releaseCoeff;
-    const auto e = (1.0f - c) * rectified + c * envelope[ch];
-    const auto rise = e - previousEnvelope[ch];
-    envelope[ch] = e;
-    previousEnvelope[ch] = e;
-
-    return x + ((std::max (rise, 0.0f) * currentAmount) * 8.0f) * x;
+    return restore (x, currentAmount, attackCoeff, releaseCoeff, envelope[ch], previousEnvelope[ch]);
 }

@@ -158,17 +158,32 @@ void CorvalentaAudioProcessor::processSection (juce::AudioBuffer<float>& buffer,
     switch (juce::roundToInt (monitorModeParam->load()))
     {
         case 0: // Normal: blend dry and wet with the smoothed wet fraction
-            for (auto i = 0; i < numSamples; ++i)
-            {
-                const auto m = mixSmoother.getNextValue();
+        {
+            // Each channel replays the ramp from its own copy, one step per
+            // sample index, so that its loop need not reload the ramp after
+            // every write; the ramp ends where one pass leaves it.
+            auto ramp = mixSmoother;
 
-                for (auto channel = 0; channel < numChannels; ++channel)
+            for (auto channel = 0; channel < numChannels; ++channel)
+            {
+                ramp = mixSmoother;
+                auto* out = wet[channel] + start;
+                const auto* in = dry[channel];
+
+                for (auto i = 0; i < numSamples; ++i)
                 {
-                    auto& sample = wet[channel][start + i];
-                    sample = (1.0f - m) * dry[channel][i] + m * sample;
+                    const auto m = ramp.getNextValue();
+                    out[i] = (1.0f - m) * in[i] + m * out[i];
                 }
             }
+
+            if (numChannels == 0)
+                for (auto i = 0; i < numSamples; ++i)
+                    ramp.getNextValue();
+
+            mixSmoother = ramp;
             break;
+        }
 
         case 1: // Delta: only what the chain added, at twice its size
             mixSmoother.skip (numSamples);

@@ -2,6 +2,18 @@
 
 #include "StageHelpers.h"
 
+namespace
+{
+float excite (float x, float amount, float highPassCoeff, float& previousInput, float& highPassState)
+{
+    const auto highs = ((x + highPassState) - previousInput) * highPassCoeff;
+    previousInput = x;
+    highPassState = highs;
+
+    return ((std::tanh ((amount * 3.0f + 1.0f) * highs) * amount) * 0.3f) + x;
+}
+} // namespace
+
 void HarmonicExciter::prepare (double newSampleRate, int numChannels)
 {
     sampleRate = newSampleRate;
@@ -35,16 +47,15 @@ void HarmonicExciter::process (const juce::dsp::AudioBlock<float>& block)
     if (isSettledAtZero (amount))
         return;
 
-    processPerSample (block, amount, currentAmount, [this] (int channel, float x) { return processSample (channel, x); });
-    clearNonFiniteChannels (previousInput, highPassState);
+    processChannels (
+        block, amount, currentAmount,
+        [k = highPassCoeff] (float x, float a, float& previousOfChannel, float& highPassOfChannel)
+        { return excite (x, a, k, previousOfChannel, highPassOfChannel); },
+        previousInput, highPassState);
 }
 
 float HarmonicExciter::processSample (int channel, float x)
 {
     const auto ch = (size_t) channel;
-    const auto highs = ((x + highPassState[ch]) - previousInput[ch]) * highPassCoeff;
-    previousInput[ch] = x;
-    highPassState[ch] = highs;
-
-    return ((std::tanh ((currentAmount * 3.0f + 1.0f) * highs) * currentAmount) * 0.3f) + x;
+    return excite (x, currentAmount, highPassCoeff, previousInput[ch], highPassState[ch]);
 }
