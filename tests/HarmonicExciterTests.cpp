@@ -63,16 +63,9 @@ TEST (HarmonicExciter, FollowsTheLawAcrossRampsAndInstrumentSwitches)
         for (auto& r : reference)
             r.k = stage.getHighPassCoefficient();
 
-        const auto input = decayingNote (2, length, sampleRate, start);
-        const auto out = processed (stage, input);
-
-        for (int i = 0; i < length; ++i)
-        {
-            const auto a = amount.getNextValue();
-            for (int channel = 0; channel < 2; ++channel)
-                ASSERT_EQ (out.getSample (channel, i), reference[channel] (input.getSample (channel, i), a))
-                    << "sample " << start + i << " channel " << channel;
-        }
+        expectSampleForSample (stage, decayingNote (2, length, sampleRate, start), amount, reference, start);
+        if (HasFatalFailure())
+            return;
 
         start += length;
     }

@@ -81,6 +81,25 @@ TYPED_TEST (PerSampleStage, SettledAtZeroPassesAudioUntouchedAndFreezesItsMemori
     EXPECT_TRUE (this->identical (a, b, 0) && this->identical (a, b, 1));
 }
 
+TYPED_TEST (PerSampleStage, ProcessSampleAppliesTheSameLawAsProcess)
+{
+    // With the amount at rest, the amount in use after any block is the settled one.
+    auto stage = this->prepared();
+    auto twin = this->prepared();
+    for (auto* s : { &stage, &twin })
+    {
+        s->amount.setCurrentAndTargetValue (0.7f);
+        processed (*s, this->quietTone (1, 0));
+    }
+
+    const auto input = this->quietTone (600, 1);
+    const auto out = processed (stage, input);
+
+    for (int i = 0; i < 600; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_EQ (twin.processSample (channel, input.getSample (channel, i)), out.getSample (channel, i)) << i;
+}
+
 TYPED_TEST (PerSampleStage, NonFiniteSampleLeavesNoTraceOnceTheInputIsFiniteAgain)
 {
     for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -44,4 +45,22 @@ inline juce::AudioBuffer<float> decayingNote (int numChannels, int numSamples, d
 inline float singlePrecisionCoefficient (double sampleRate, double seconds)
 {
     return std::exp (-1.0f / (float) (sampleRate * seconds));
+}
+
+// Runs input through the stage and checks every output sample, exactly,
+// against reference[channel] (x, amount), where amount steps once per sample
+// index like the stage's own ramp.
+template <typename Stage, typename Reference>
+void expectSampleForSample (Stage& stage, const juce::AudioBuffer<float>& input, juce::SmoothedValue<float>& amount,
+                            Reference* reference, int firstSampleNumber = 0)
+{
+    const auto out = processed (stage, input);
+
+    for (int i = 0; i < input.getNumSamples(); ++i)
+    {
+        const auto a = amount.getNextValue();
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            ASSERT_EQ (out.getSample (channel, i), reference[channel] (input.getSample (channel, i), a))
+                << "sample " << firstSampleNumber + i << " channel " << channel;
+    }
 }

@@ -89,12 +89,5 @@ TEST (SustainShaper, FirstBlockRampsTheAmountUpFromZero)
 
     // Quiet enough to be lifted throughout.
     const auto input = makeBuffer (2, 2048, [] (int channel, int i) { return 0.01f * std::sin (0.05f * (float) (i + 7 * channel)); });
-    const auto out = processed (stage, input);
-
-    for (int i = 0; i < 2048; ++i)
-    {
-        const auto a = amount.getNextValue();
-        for (int channel = 0; channel < 2; ++channel)
-            ASSERT_EQ (out.getSample (channel, i), reference[channel] (input.getSample (channel, i), a)) << i;
-    }
+    expectSampleForSample (stage, input, amount, reference);
 }
