@@ -203,7 +203,7 @@ void CorvalentaAudioProcessor::prepareStages (double sampleRate, int numChannels
 {
     attackRestorer.prepare (sampleRate, numChannels);
     harmonicExciter.prepare (sampleRate, numChannels);
-    presenceFilter.prepare ({ sampleRate, 0, (juce::uint32) numChannels });
+    presenceFilter.prepare ({ sampleRate, 0, (juce::uint32) numChannels }); // reads only rate and channels
     sustainShaper.prepare (sampleRate, numChannels);
 }
 
