@@ -1,9 +1,9 @@
 #include "PresenceFilter.h"
 
-void PresenceFilter::prepare (const juce::dsp::ProcessSpec& spec)
+void PresenceFilter::prepare (const juce::dsp::ProcessSpec& settings)
 {
-    sampleRate = spec.sampleRate;
-    filter.prepare (spec);
+    sampleRate = settings.sampleRate;
+    filter.prepare (settings);
     amount.reset (sampleRate, 0.05);
     updateCoefficients();
     coefficientsDirty = false;

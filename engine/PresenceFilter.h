@@ -9,7 +9,7 @@
 class PresenceFilter
 {
 public:
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& settings);
     void reset();
     void setAmount (float value);
     void setInstrument (bool bass);
