@@ -67,8 +67,8 @@ TYPED_TEST (PerSampleStage, SettledAtZeroPassesAudioUntouchedAndFreezesItsMemori
     for (int block = 0; block < 5; ++block)
     {
         const auto input = this->quietTone (512, 3200 + block * 512);
-        ASSERT_TRUE (this->identical (processed (stage, input), input, 0));
-        ASSERT_TRUE (this->identical (processed (stage, input), input, 1));
+        const auto out = processed (stage, input);
+        ASSERT_TRUE (this->identical (out, input, 0) && this->identical (out, input, 1));
     }
 
     // Raised again, it resumes from the memories it had when skipping began.
