@@ -196,8 +196,8 @@ void CorvalentaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     }
 
     // Hosts promise never to exceed the prepared block size; should one do so
-    // anyway, the block runs through the chain in prepared-size pieces, which
-    // gives the same result as one long block.
+    // anyway, the block runs through the chain in prepared-size pieces, just
+    // as if the host had delivered those pieces as blocks of their own.
     const auto capacity = dryBuffer.getNumSamples();
 
     if (capacity > 0)
@@ -228,17 +228,32 @@ void CorvalentaAudioProcessor::processSection (juce::AudioBuffer<float>& buffer,
     switch (juce::roundToInt (monitorModeParam->load()))
     {
         case 0: // Normal: blend dry and wet with the smoothed wet fraction
-            for (auto i = 0; i < numSamples; ++i)
-            {
-                const auto m = mixSmoother.getNextValue();
+        {
+            // Each channel replays the ramp from its own copy, one step per
+            // sample index, so that its loop need not reload the ramp after
+            // every write; the ramp ends where one pass leaves it.
+            auto ramp = mixSmoother;
 
-                for (auto channel = 0; channel < numChannels; ++channel)
+            for (auto channel = 0; channel < numChannels; ++channel)
+            {
+                ramp = mixSmoother;
+                auto* out = wet[channel] + start;
+                const auto* in = dry[channel];
+
+                for (auto i = 0; i < numSamples; ++i)
                 {
-                    auto& sample = wet[channel][start + i];
-                    sample = (1.0f - m) * dry[channel][i] + m * sample;
+                    const auto m = ramp.getNextValue();
+                    out[i] = (1.0f - m) * in[i] + m * out[i];
                 }
             }
+
+            if (numChannels == 0)
+                for (auto i = 0; i < numSamples; ++i)
+                    ramp.getNextValue();
+
+            mixSmoother = ramp;
             break;
+        }
 
         case 1: // Delta: only what the chain added, at twice its size
             mixSmoother.skip (numSamples);
@@ -254,10 +269,40 @@ void CorvalentaAudioProcessor::processSection (juce::AudioBuffer<float>& buffer,
 }
 
 // The restoration chain: four fixed positions, run from first to last.
-void CorvalentaAudioProcessor::prepareStages (double, int) {}
-void CorvalentaAudioProcessor::resetStages() {}
-void CorvalentaAudioProcessor::setUpStages (bool) {}
-void CorvalentaAudioProcessor::runChain (juce::dsp::AudioBlock<float>&) {}
+void CorvalentaAudioProcessor::prepareStages (double sampleRate, int numChannels)
+{
+    attackRestorer.prepare (sampleRate, numChannels);
+    harmonicExciter.prepare (sampleRate, numChannels);
+    presenceFilter.prepare ({ sampleRate, 0, (juce::uint32) numChannels }); // reads only rate and channels
+    sustainShaper.prepare (sampleRate, numChannels);
+}
+
+void CorvalentaAudioProcessor::resetStages()
+{
+    attackRestorer.reset();
+    harmonicExciter.reset();
+    presenceFilter.reset();
+    sustainShaper.reset();
+}
+
+void CorvalentaAudioProcessor::setUpStages (bool isBass)
+{
+    presenceFilter.setInstrument (isBass);
+    harmonicExciter.setInstrument (isBass);
+
+    attackRestorer.amount.setTargetValue (attackRestoreParam->load());
+    harmonicExciter.amount.setTargetValue (harmonicExciteParam->load());
+    presenceFilter.setAmount (presenceAmountParam->load());
+    sustainShaper.amount.setTargetValue (sustainShapeParam->load());
+}
+
+void CorvalentaAudioProcessor::runChain (juce::dsp::AudioBlock<float>& block)
+{
+    attackRestorer.process (block);
+    harmonicExciter.process (block);
+    presenceFilter.process (block);
+    sustainShaper.process (block);
+}
 
 bool CorvalentaAudioProcessor::hasEditor() const { return true; }
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "AttackRestorer.h"
+#include "HarmonicExciter.h"
+#include "PresenceFilter.h"
+#include "SustainShaper.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -63,6 +68,12 @@ private:
     void resetStages();
     void setUpStages (bool isBass);
     void runChain (juce::dsp::AudioBlock<float>&);
+
+    // The restoration chain, in processing order.
+    AttackRestorer attackRestorer;
+    HarmonicExciter harmonicExciter;
+    PresenceFilter presenceFilter;
+    SustainShaper sustainShaper;
 
     juce::AudioBuffer<float> dryBuffer;
     juce::SmoothedValue<float> mixSmoother { 1.0f };

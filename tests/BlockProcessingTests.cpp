@@ -208,15 +208,29 @@ TEST (BlockProcessing, LevelIsTwentyLogOfTheLargestMagnitude)
     }
 }
 
-TEST (BlockProcessing, BlockLongerThanPreparedIsProcessedAsOne)
+TEST (BlockProcessing, BlockLongerThanPreparedRunsAsPreparedSizeBlocks)
 {
-    PreparedProcessor small (2, sampleRate, 64), large (2, sampleRate, 1024);
-    small.set ("wetDryMix", 30.0f);
-    large.set ("wetDryMix", 30.0f);
+    // A host that breaks its promise and sends 300 samples to a processor
+    // prepared for 64 gets what it would have got by sending 64 at a time.
+    PreparedProcessor overrun (2, sampleRate, 64), reference (2, sampleRate, 64);
+    overrun.set ("wetDryMix", 30.0f);
+    reference.set ("wetDryMix", 30.0f);
 
-    auto a = pluckedTone (2, 300);
-    auto b = a;
-    small.process (a);
-    large.process (b);
-    EXPECT_TRUE (bitIdentical (a, b));
+    const auto input = pluckedTone (2, 300);
+    auto whole = input;
+    overrun.process (whole);
+
+    for (int start = 0; start < 300; start += 64)
+    {
+        const auto length = juce::jmin (64, 300 - start);
+        juce::AudioBuffer<float> piece (2, length);
+        for (int channel = 0; channel < 2; ++channel)
+            piece.copyFrom (channel, 0, input, channel, start, length);
+
+        reference.process (piece);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (whole.getSample (channel, start + i), piece.getSample (channel, i)) << start + i;
+    }
 }

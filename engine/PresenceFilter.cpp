@@ -1,0 +1,78 @@
+#include "PresenceFilter.h"
+
+void PresenceFilter::prepare (const juce::dsp::ProcessSpec& settings)
+{
+    sampleRate = settings.sampleRate;
+    filter.prepare (settings);
+    amount.reset (sampleRate, 0.05);
+    updateCoefficients();
+    coefficientsDirty = false;
+}
+
+void PresenceFilter::reset()
+{
+    filter.reset();
+}
+
+void PresenceFilter::setAmount (float value)
+{
+    if (! juce::approximatelyEqual (value, amount.getTargetValue()))
+        amount.setTargetValue (value);
+}
+
+void PresenceFilter::setInstrument (bool bass)
+{
+    if (bass != isBass)
+    {
+        isBass = bass;
+        coefficientsDirty = true;
+    }
+}
+
+void PresenceFilter::updateCoefficients()
+{
+    const auto cutOff = isBass ? 2500.0f : 5000.0f;
+    const auto fullAmountGainDb = isBass ? 5.0f : 6.0f;
+    const auto gain = juce::Decibels::decibelsToGain (fullAmountGainDb * amount.getCurrentValue());
+
+    // Written into the shared set in place: every channel filter picks the new
+    // shelf up at its next sample and nothing is allocated.
+    *filter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (sampleRate, cutOff, 0.707f, gain);
+}
+
+void PresenceFilter::process (const juce::dsp::AudioBlock<float>& block)
+{
+    const auto wasRamping = amount.isSmoothing();
+    amount.skip ((int) block.getNumSamples());
+
+    if (coefficientsDirty || wasRamping)
+    {
+        updateCoefficients();
+        coefficientsDirty = false;
+    }
+
+    auto ioBlock = block;
+    filter.process (juce::dsp::ProcessContextReplacing<float> (ioBlock));
+
+    resetIfStateWentNonFinite (block);
+}
+
+// A NaN or infinity from upstream would stay in the filter state for good.
+// The channel filters keep their state to themselves, but the feedback carries
+// a non-finite state into every later output, so the last sample of each
+// channel tells whether the state is still finite. Checked once per block so
+// that finite audio pays nothing per sample.
+void PresenceFilter::resetIfStateWentNonFinite (const juce::dsp::AudioBlock<float>& block)
+{
+    const auto numSamples = block.getNumSamples();
+
+    if (numSamples == 0)
+        return;
+
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+        if (! std::isfinite (block.getSample ((int) channel, (int) numSamples - 1)))
+        {
+            reset();
+            return;
+        }
+}
