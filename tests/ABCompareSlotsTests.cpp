@@ -32,6 +32,7 @@ TEST (ABCompareSlots, AFlipStoresTheLeavingSettingAndReturnsTheOther)
 TEST (ABCompareSlots, SavesAndRestoresOnOtherThreadsNeverSeeOrMakeHalfASetting)
 {
     ABCompareSlots slots;
+    slots.update ([] (ABCompareSlots::Snapshots& s) { s.snapA = uniform (0.0f); s.snapB = uniform (0.0f); });
     std::atomic<bool> flipping { true }, torn { false };
 
     std::thread flipper ([&]
