@@ -1,5 +1,7 @@
 #include "CorvalentaAudioProcessor.h"
 
+#include "CorvalentaAudioProcessorEditor.h"
+
 namespace
 {
 float levelInDecibels (const juce::AudioBuffer<float>& buffer, int numSamples)
@@ -193,7 +195,7 @@ bool CorvalentaAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* CorvalentaAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new CorvalentaAudioProcessorEditor (*this);
 }
 
 void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
