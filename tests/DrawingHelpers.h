@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvalentaLookAndFeel.h"
+#include "CorvalentaAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,10 @@
 // which image a control drew, or make every control draw its vector fallback.
 struct SkinTestAccess
 {
+    static juce::Image& panelImage (CorvalentaAudioProcessorEditor& editor) { return editor.panelImage; }
+    static juce::Image& logoImage (CorvalentaAudioProcessorEditor& editor) { return editor.logoImage; }
+    static CorvalentaLookAndFeel& lookAndFeel (CorvalentaAudioProcessorEditor& editor) { return editor.lookAndFeel; }
+
     static void setButtonImages (CorvalentaLookAndFeel& lookAndFeel, const juce::Image& on, const juce::Image& off,
                                  const juce::Image& guitarBassOn, const juce::Image& guitarBassOff)
     {
