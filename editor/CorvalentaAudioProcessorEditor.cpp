@@ -211,9 +211,132 @@ void CorvalentaAudioProcessorEditor::markFieldValueLabel (juce::Label& label)
     label.getProperties().set ("corvalentaFieldValue", true);
 }
 
+//==============================================================================
+// Painting, under all children: the panel, the decorative strings behind the
+// String Age read-out, and the maker's logo.
+
+namespace
+{
+// Seeded afresh on every paint, so the strings never change between paints.
+constexpr juce::int64 stringsRandomSeed = 0x4372766C;
+}
+
 void CorvalentaAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    drawPanel (g);
+    drawDecorativeStrings (g, stringsArea);
+    drawLogo (g, logoArea);
+}
+
+void CorvalentaAudioProcessorEditor::drawPanel (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+
+    if (panelImage.isValid())
+    {
+        g.drawImage (panelImage, bounds, juce::RectanglePlacement::stretchToFit);
+        return;
+    }
+
+    const auto width = bounds.getWidth();
+    const auto height = bounds.getHeight();
+    constexpr float corner = 10.0f;
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2a2d32), 0.0f, 0.0f,
+                                             juce::Colour (0xff0e0f11), 0.0f, height, false));
+    g.fillRoundedRectangle (bounds, corner);
+    g.setColour (juce::Colours::white.withAlpha (0.07f));
+    g.drawRoundedRectangle (bounds.reduced (1.0f), corner, 1.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.7f));
+    g.drawRoundedRectangle (bounds.reduced (0.5f), corner, 1.0f);
+
+    // Screws keep their size and distance from the corners at any window size.
+    const auto drawScrew = [&g] (juce::Point<float> centre)
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6a6d73), centre.x - 4.5f, centre.y - 4.5f,
+                                                 juce::Colour (0xff1c1e21), centre.x + 4.5f, centre.y + 4.5f, false));
+        g.fillEllipse (centre.x - 4.5f, centre.y - 4.5f, 9.0f, 9.0f);
+        g.setColour (juce::Colours::black.withAlpha (0.7f));
+        g.drawLine (centre.x - 2.7f, centre.y + 1.35f, centre.x + 2.7f, centre.y - 1.35f, 1.2f);
+    };
+
+    drawScrew ({ 15.0f, 15.0f });
+    drawScrew ({ width - 15.0f, 15.0f });
+    drawScrew ({ 15.0f, height - 15.0f });
+    drawScrew ({ width - 15.0f, height - 15.0f });
+}
+
+void CorvalentaAudioProcessorEditor::drawDecorativeStrings (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    if (area.getWidth() < 1 || area.getHeight() < 1)
+        return;
+
+    const auto r = area.toFloat();
+    const auto colour = CorvalentaLookAndFeel::accentColour;
+
+    g.saveState();
+    juce::Path clip;
+    clip.addRectangle (r);
+    g.reduceClipRegion (clip);
+
+    juce::Random rng (stringsRandomSeed);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto baseY = ((float) i * 0.17f + 0.16f) * r.getHeight() + r.getY();
+        const auto amplitude = (rng.nextFloat() * 0.05f + 0.05f) * r.getHeight();
+
+        juce::Path string;
+        string.startNewSubPath (r.getX(), baseY);
+
+        for (int k = 0; k < 4; ++k)
+        {
+            // Two separate statements keep the draws in a fixed order.
+            const auto controlDraw = rng.nextFloat();
+            const auto endDraw = rng.nextFloat();
+            string.quadraticTo (((float) k + 0.5f) * r.getWidth() * 0.25f + r.getX(),
+                                (controlDraw + controlDraw - 1.0f) * amplitude + baseY,
+                                ((float) k + 1.0f) * r.getWidth() * 0.25f + r.getX(),
+                                (endDraw + endDraw - 1.0f) * amplitude + baseY);
+        }
+
+        g.setColour (colour.withAlpha (0.1f + 0.015f * (float) (4 - i)));
+        g.strokePath (string, juce::PathStrokeType (1.2f));
+    }
+
+    const auto drawStringHighlight = [r, &g, colour] (float heightFraction, float angleDegrees)
+    {
+        const auto y = r.getY() + heightFraction * r.getHeight();
+        juce::Path line;
+        line.startNewSubPath (r.getX() + 0.08f * r.getWidth(), y);
+        line.lineTo (r.getX() + 0.92f * r.getWidth(), y);
+        line.applyTransform (juce::AffineTransform::rotation (juce::degreesToRadians (angleDegrees),
+                                                              r.getCentreX(), r.getCentreY()));
+
+        for (int n = 3; n >= 1; --n)
+        {
+            g.setColour (colour.withAlpha (0.05f / (float) n));
+            g.strokePath (line, juce::PathStrokeType (2.0f * (float) n + 1.0f));
+        }
+
+        g.setColour (colour.withAlpha (0.55f));
+        g.strokePath (line, juce::PathStrokeType (1.0f));
+    };
+
+    drawStringHighlight (0.39f, -3.0f);
+    drawStringHighlight (0.58f, 2.0f);
+
+    g.restoreState();
+}
+
+void CorvalentaAudioProcessorEditor::drawLogo (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    if (! logoImage.isValid())
+        return;
+
+    // The vector panel leaves a translucent colour behind, which would dim the image.
+    g.setOpacity (1.0f);
+    g.drawImage (logoImage, area, juce::RectanglePlacement::centred);
 }
 
 //==============================================================================

@@ -41,6 +41,13 @@ private:
     static void markInstrumentButton (juce::Button&);
     static void markFieldValueLabel (juce::Label&);
 
+    void drawPanel (juce::Graphics&);
+    static void drawDecorativeStrings (juce::Graphics&, juce::Rectangle<int> area);
+    void drawLogo (juce::Graphics&, juce::Rectangle<float> area);
+
+    // Lets the drawing tests swap in other artwork, or none.
+    friend struct SkinTestAccess;
+
     CorvalentaLookAndFeel lookAndFeel;
     juce::Image panelImage;
     juce::Image logoImage;

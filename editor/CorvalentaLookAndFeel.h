@@ -24,7 +24,25 @@ public:
     static juce::Font makeFont (juce::Typeface::Ptr typeface, float height);
     static juce::Typeface::Ptr typefaceFromMemory (const void* data, int size);
 
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                           float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
+    // Draws the image stretched over the area, clipped to its rounded corners.
+    static void drawImageInRoundedRect (juce::Graphics&, const juce::Image&, juce::Rectangle<float> area,
+                                        float cornerSize);
+
 private:
+    // Lets the drawing tests swap in other artwork, or none.
+    friend struct SkinTestAccess;
+
     juce::Image buttonOnImage;
     juce::Image buttonOffImage;
     juce::Image guitarBassOnImage;
