@@ -74,12 +74,13 @@ TEST (BlockProcessing, MixChangeRampsOverThirtyMillisecondsOneStepPerSample)
     }
 }
 
-TEST (BlockProcessing, FirstBlockAfterPrepareStartsAtTheCurrentMix)
+namespace
 {
-    PreparedProcessor fixture;
-    fixture.set ("wetDryMix", 50.0f);
-    fixture.processor.prepareToPlay (sampleRate, 512);
-
+// Runs one block of test tone through a prepared processor and checks every
+// output sample against law (dry, wet).
+template <typename Law>
+void expectFirstBlockFollows (PreparedProcessor& fixture, Law law)
+{
     const auto input = pluckedTone (2, 512);
     const auto wet = wetOf (input);
     auto output = input;
@@ -87,8 +88,18 @@ TEST (BlockProcessing, FirstBlockAfterPrepareStartsAtTheCurrentMix)
 
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (output.getSample (channel, i),
-                       0.5f * input.getSample (channel, i) + 0.5f * wet.getSample (channel, i));
+            ASSERT_EQ (output.getSample (channel, i), law (input.getSample (channel, i), wet.getSample (channel, i)))
+                << "channel " << channel << ", sample " << i;
+}
+} // namespace
+
+TEST (BlockProcessing, FirstBlockAfterPrepareStartsAtTheCurrentMix)
+{
+    PreparedProcessor fixture;
+    fixture.set ("wetDryMix", 50.0f);
+    fixture.processor.prepareToPlay (sampleRate, 512);
+
+    expectFirstBlockFollows (fixture, [] (float dry, float wet) { return 0.5f * dry + 0.5f * wet; });
 }
 
 TEST (BlockProcessing, DeltaPlaysTwiceWhatTheChainAdds)
@@ -96,15 +107,7 @@ TEST (BlockProcessing, DeltaPlaysTwiceWhatTheChainAdds)
     PreparedProcessor fixture;
     fixture.set ("monitorMode", 1.0f);
 
-    const auto input = pluckedTone (2, 512);
-    const auto wet = wetOf (input);
-    auto output = input;
-    fixture.process (output);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (output.getSample (channel, i),
-                       (wet.getSample (channel, i) - input.getSample (channel, i)) * 2.0f);
+    expectFirstBlockFollows (fixture, [] (float dry, float wet) { return (wet - dry) * 2.0f; });
 }
 
 TEST (BlockProcessing, DeltaKeepsTheMixRampMoving)
