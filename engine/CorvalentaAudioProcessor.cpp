@@ -1,6 +1,7 @@
 #include "CorvalentaAudioProcessor.h"
 
 #include "CorvalentaAudioProcessorEditor.h"
+#include "StageHelpers.h"
 
 #include <cmath>
 #include <limits>
@@ -228,32 +229,19 @@ void CorvalentaAudioProcessor::processSection (juce::AudioBuffer<float>& buffer,
     switch (juce::roundToInt (monitorModeParam->load()))
     {
         case 0: // Normal: blend dry and wet with the smoothed wet fraction
-        {
-            // Each channel replays the ramp from its own copy, one step per
-            // sample index, so that its loop need not reload the ramp after
-            // every write; the ramp ends where one pass leaves it.
-            auto ramp = mixSmoother;
+            replayRampPerChannelGroup (mixSmoother, (size_t) numChannels, (size_t) numSamples, 1,
+                                       [&] (size_t channel, juce::SmoothedValue<float>& ramp)
+                                       {
+                                           auto* out = wet[channel] + start;
+                                           const auto* in = dry[channel];
 
-            for (auto channel = 0; channel < numChannels; ++channel)
-            {
-                ramp = mixSmoother;
-                auto* out = wet[channel] + start;
-                const auto* in = dry[channel];
-
-                for (auto i = 0; i < numSamples; ++i)
-                {
-                    const auto m = ramp.getNextValue();
-                    out[i] = (1.0f - m) * in[i] + m * out[i];
-                }
-            }
-
-            if (numChannels == 0)
-                for (auto i = 0; i < numSamples; ++i)
-                    ramp.getNextValue();
-
-            mixSmoother = ramp;
+                                           for (auto i = 0; i < numSamples; ++i)
+                                           {
+                                               const auto m = ramp.getNextValue();
+                                               out[i] = (1.0f - m) * in[i] + m * out[i];
+                                           }
+                                       });
             break;
-        }
 
         case 1: // Delta: only what the chain added, at twice its size
             mixSmoother.skip (numSamples);

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "ABCompareSlots.h"
 #include "AttackRestorer.h"
 #include "HarmonicExciter.h"
+#include "ParameterSnapshot.h"
 #include "PresenceFilter.h"
 #include "SustainShaper.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
-
-#include "ABCompareSlots.h"
-#include "ParameterSnapshot.h"
 
 #include <array>
 #include <atomic>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-// Small pieces that the per-sample stages of the chain have in common.
+// Small pieces that the per-sample loops of the audio path have in common.
 
 // One-pole smoothing coefficient for a time constant; the sample count is
 // formed in double, the rest is single precision like the audio path.
@@ -71,34 +71,48 @@ void processChannelGroup (const juce::dsp::AudioBlock<float>& block, size_t firs
 }
 } // namespace detail
 
-// Runs a per-sample law, law (x, amount, memories...), over the block in place
-// and then mends any memory that went non-finite. Channels run in pairs, each
-// pair replaying the amount ramp from its own copy, one step per sample index:
-// every sample sees the amount it would see going sample by sample across all
-// channels, and the amount ends where one pass through the block leaves it.
+// Lets each group of channels run through the block with its own copy of a
+// ramp, one step per sample index, so that a channel's loop never waits on
+// another's; every sample sees the value it would see going sample by sample
+// across all channels, and the ramp ends where one pass through the block
+// leaves it (also when there are no channels at all).
+template <typename RunGroup>
+void replayRampPerChannelGroup (juce::SmoothedValue<float>& ramp, size_t numChannels, size_t numSamples,
+                                size_t groupSize, RunGroup&& runGroup)
+{
+    auto copy = ramp;
+
+    for (size_t channel = 0; channel < numChannels; channel += groupSize)
+    {
+        copy = ramp;
+        runGroup (channel, copy);
+    }
+
+    if (numChannels == 0)
+        for (size_t i = 0; i < numSamples; ++i)
+            copy.getNextValue();
+
+    ramp = copy;
+}
+
+// Runs a per-sample law, law (x, amount, memories...), over the block in place,
+// channels in pairs, and then mends any memory that went non-finite.
 template <typename Law, typename... Memories>
 void processChannels (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& amount,
                       float& currentAmount, Law&& law, Memories&... memories)
 {
     const auto numChannels = block.getNumChannels();
     const auto memoryIndices = std::index_sequence_for<Memories...>();
-    auto ramp = amount;
 
-    for (size_t channel = 0; channel < numChannels; channel += 2)
-    {
-        ramp = amount;
+    replayRampPerChannelGroup (amount, numChannels, block.getNumSamples(), 2,
+                               [&] (size_t channel, juce::SmoothedValue<float>& ramp)
+                               {
+                                   if (channel + 1 < numChannels)
+                                       detail::processChannelGroup<2> (block, channel, ramp, law, memoryIndices, memories...);
+                                   else
+                                       detail::processChannelGroup<1> (block, channel, ramp, law, memoryIndices, memories...);
+                               });
 
-        if (channel + 1 < numChannels)
-            detail::processChannelGroup<2> (block, channel, ramp, law, memoryIndices, memories...);
-        else
-            detail::processChannelGroup<1> (block, channel, ramp, law, memoryIndices, memories...);
-    }
-
-    if (numChannels == 0)
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-            ramp.getNextValue();
-
-    amount = ramp;
-    currentAmount = ramp.getCurrentValue();
+    currentAmount = amount.getCurrentValue();
     clearNonFiniteChannels (memories...);
 }
