@@ -21,8 +21,8 @@ CorvalentaAudioProcessorEditor::CorvalentaAudioProcessorEditor (CorvalentaAudioP
     const auto scaleCaptionColour = juce::Colours::white.withAlpha (0.7f);
     const auto fieldValueColour = juce::Colours::white.withAlpha (0.92f);
 
-    panelImage = juce::ImageCache::getFromMemory (BinaryData::background_panel_png, BinaryData::background_panel_pngSize);
-    logoImage = juce::ImageCache::getFromMemory (BinaryData::brindlewick_logo_png, BinaryData::brindlewick_logo_pngSize);
+    panelImage = CorvalentaLookAndFeel::imageFromMemory (BinaryData::background_panel_png, BinaryData::background_panel_pngSize);
+    logoImage = CorvalentaLookAndFeel::imageFromMemory (BinaryData::brindlewick_logo_png, BinaryData::brindlewick_logo_pngSize);
 
     const auto setText = [] (juce::Label& label, const juce::String& text)
     {

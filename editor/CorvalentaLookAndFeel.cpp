@@ -9,12 +9,12 @@ CorvalentaLookAndFeel::CorvalentaLookAndFeel()
     setColour (juce::TextButton::textColourOnId, accentColour);
     setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.9f));
 
-    buttonOnImage = juce::ImageCache::getFromMemory (BinaryData::button_on_png, BinaryData::button_on_pngSize);
-    buttonOffImage = juce::ImageCache::getFromMemory (BinaryData::button_off_png, BinaryData::button_off_pngSize);
-    guitarBassOnImage = juce::ImageCache::getFromMemory (BinaryData::guitarbass_on_png, BinaryData::guitarbass_on_pngSize);
-    guitarBassOffImage = juce::ImageCache::getFromMemory (BinaryData::guitarbass_off_png, BinaryData::guitarbass_off_pngSize);
-    knobFaceImage = juce::ImageCache::getFromMemory (BinaryData::knob_face_png, BinaryData::knob_face_pngSize);
-    sliderThumbImage = juce::ImageCache::getFromMemory (BinaryData::slider_thumb_png, BinaryData::slider_thumb_pngSize);
+    buttonOnImage = imageFromMemory (BinaryData::button_on_png, BinaryData::button_on_pngSize);
+    buttonOffImage = imageFromMemory (BinaryData::button_off_png, BinaryData::button_off_pngSize);
+    guitarBassOnImage = imageFromMemory (BinaryData::guitarbass_on_png, BinaryData::guitarbass_on_pngSize);
+    guitarBassOffImage = imageFromMemory (BinaryData::guitarbass_off_png, BinaryData::guitarbass_off_pngSize);
+    knobFaceImage = imageFromMemory (BinaryData::knob_face_png, BinaryData::knob_face_pngSize);
+    sliderThumbImage = imageFromMemory (BinaryData::slider_thumb_png, BinaryData::slider_thumb_pngSize);
 }
 
 CorvalentaLookAndFeel::~CorvalentaLookAndFeel() = default;
@@ -34,6 +34,15 @@ juce::Font CorvalentaLookAndFeel::makeFont (juce::Typeface::Ptr typeface, float 
 juce::Typeface::Ptr CorvalentaLookAndFeel::typefaceFromMemory (const void* data, int size)
 {
     return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+}
+
+// Decoded straight from the bytes rather than through JUCE's image cache: the
+// cache keeps a timer running for seconds after the window closes, and a host
+// that then releases the plug-in destroys that running timer off the message
+// thread, racing its callback.
+juce::Image CorvalentaLookAndFeel::imageFromMemory (const void* data, int size)
+{
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 
 juce::Font CorvalentaLookAndFeel::getOxaniumFont (float height)

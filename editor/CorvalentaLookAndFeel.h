@@ -23,6 +23,7 @@ public:
 
     static juce::Font makeFont (juce::Typeface::Ptr typeface, float height);
     static juce::Typeface::Ptr typefaceFromMemory (const void* data, int size);
+    static juce::Image imageFromMemory (const void* data, int size);
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

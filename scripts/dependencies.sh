@@ -1,16 +1,20 @@
 # Sourced by the build and test scripts: installs what a fresh Debian 12
-# machine lacks to build Corvalenta and run its tests.
+# machine lacks to build Corvalenta and run its tests, and builds one tree.
 corvalenta_packages=(
     build-essential cmake pkg-config ccache
     juce-modules-source
+)
+corvalenta_test_packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth
+    clang libclang-rt-14-dev llvm
 )
 
-corvalenta_install_dependencies()
+# Installs the packages named, those missing only.
+corvalenta_install_packages()
 {
     local missing=()
-    for package in "${corvalenta_packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -22,15 +26,19 @@ corvalenta_install_dependencies()
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 }
 
-# Configures and builds the whole tree in build/, reusing compiled objects
-# across clones through ccache.
+corvalenta_source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Configures and builds one build tree, build-<name>/, from the options given.
+# Every option that tells the trees apart is passed each time, so nothing a
+# tree's cache kept from an earlier run decides what it builds. Compiled
+# objects are reused across trees and clones through ccache.
 corvalenta_build()
 {
-    local source_dir
-    source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-    export CCACHE_BASEDIR="$source_dir" CCACHE_NOHASHDIR=1
+    local name="$1"
+    shift
+    export CCACHE_BASEDIR="$corvalenta_source_dir" CCACHE_NOHASHDIR=1
 
-    cmake -S "$source_dir" -B "$source_dir/build" -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$corvalenta_source_dir" -B "$corvalenta_source_dir/build-$name" \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
-    cmake --build "$source_dir/build" --parallel "$(nproc)"
+    cmake --build "$corvalenta_source_dir/build-$name" --parallel "$(nproc)"
 }
