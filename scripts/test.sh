@@ -45,7 +45,7 @@ for stage in "${stages[@]}"; do
         thread)
             corvalenta_build thread "${common[@]}" "${sanitized[@]}" -DCORVALENTA_SANITIZERS=thread \
                 -DCORVALENTA_BUILD_FUZZER=OFF
-            run_tests thread --tests-regex "^(ABCompare|ABCompareSlots|StringAgeMacro|SavedState|Processor|BlockProcessing|Chain)\."
+            run_tests thread
             ;;
         *)
             echo "Unknown stage '$stage' (stages: checks, address, thread)" >&2
