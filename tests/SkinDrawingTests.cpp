@@ -1,3 +1,4 @@
+#include "BinaryData.h"
 #include "DrawingHelpers.h"
 
 namespace
@@ -366,3 +367,112 @@ TEST_F (SliderDrawing, FallbackKnobPointsAtTheValueAndDimsWhenDisabled)
     const auto upright = drawRotary (0.5f);
     EXPECT_TRUE (coloursMatch (upright.getPixelAt (150, 100), unlit, 3));
 }
+
+namespace
+{
+    // The String Age slider as the window lays it out, painted without its own
+    // clip onto a canvas with room around it, so that nothing it draws is lost.
+    struct StringAgeThumb : testing::Test
+    {
+        ~StringAgeThumb() override { processor.editorBeingDeleted (editor.get()); }
+
+        juce::Slider& slider() { return SkinTestAccess::stringAgeSlider (*editor); }
+
+        juce::Image paintUnclipped()
+        {
+            juce::Image canvas (juce::Image::ARGB, slider().getWidth() + 2 * room, slider().getHeight() + 2 * room, true);
+            juce::Graphics g (canvas);
+            g.setOrigin (room, room);
+            slider().paint (g);
+            return canvas;
+        }
+
+        // Painted pixels that fall outside the region, given in the slider's coordinates.
+        static int pixelsOutside (const juce::Image& canvas, juce::Rectangle<int> region)
+        {
+            int count = 0;
+            for (int y = 0; y < canvas.getHeight(); ++y)
+                for (int x = 0; x < canvas.getWidth(); ++x)
+                    if (! region.contains (x - room, y - room) && canvas.getPixelAt (x, y).getAlpha() > 0)
+                        ++count;
+            return count;
+        }
+
+        static constexpr int room = 64;
+        const juce::Point<int> sizes[3] { { 656, 500 }, { 820, 626 }, { 1640, 1252 } };
+        CorvalentaAudioProcessor processor;
+        std::unique_ptr<CorvalentaAudioProcessorEditor> editor = std::make_unique<CorvalentaAudioProcessorEditor> (processor);
+    };
+}
+
+TEST_F (StringAgeThumb, ImageThumbStaysWholeInsideTheSliderAtBothEndsAtEverySize)
+{
+    for (const auto size : sizes)
+    {
+        editor->setSize (size.x, size.y);
+
+        for (const auto value : { 0.0, 1.0 })
+        {
+            slider().setValue (value);
+            EXPECT_EQ (0, pixelsOutside (paintUnclipped(), slider().getLocalBounds()))
+                << size.x << " x " << size.y << " at " << value;
+        }
+    }
+}
+
+TEST_F (StringAgeThumb, FallbackThumbAndItsGlowStayInsideTheSliderEndsAtEverySize)
+{
+    SkinTestAccess::dropImages (SkinTestAccess::lookAndFeel (*editor));
+
+    for (const auto size : sizes)
+    {
+        editor->setSize (size.x, size.y);
+
+        // The glow is taller than the slider, so only the ends are checked.
+        const auto columns = slider().getLocalBounds().withTop (-room).withBottom (slider().getHeight() + room);
+
+        for (const auto value : { 0.0, 1.0 })
+        {
+            slider().setValue (value);
+            EXPECT_EQ (0, pixelsOutside (paintUnclipped(), columns)) << size.x << " x " << size.y << " at " << value;
+        }
+    }
+}
+
+TEST_F (StringAgeThumb, FillStillEndsUnderTheThumbCentre)
+{
+    auto& lookAndFeel = SkinTestAccess::lookAndFeel (*editor);
+    const auto thumbImage = juce::ImageCache::getFromMemory (BinaryData::slider_thumb_png, BinaryData::slider_thumb_pngSize);
+    const auto clearThumb = solidImage (juce::Colours::transparentBlack, 8, 8);
+
+    for (const auto size : sizes)
+    {
+        editor->setSize (size.x, size.y);
+        slider().setValue (1.0);
+        const auto where = testing::Message() << size.x << " x " << size.y;
+
+        // The thumb's extent, from the rows above the track where only the thumb draws.
+        const auto withThumb = paintUnclipped();
+        auto left = withThumb.getWidth(), right = -1;
+        for (int y = room; y < room + slider().getHeight() / 4; ++y)
+            for (int x = 0; x < withThumb.getWidth(); ++x)
+                if (withThumb.getPixelAt (x, y).getAlpha() > 0)
+                {
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x);
+                }
+
+        // The end of the fill, seen through a thumb that draws nothing.
+        SkinTestAccess::setSliderImages (lookAndFeel, {}, clearThumb);
+        const auto withoutThumb = paintUnclipped();
+        SkinTestAccess::setSliderImages (lookAndFeel, {}, thumbImage);
+
+        auto fillEnd = -1;
+        for (int x = 0; x < withoutThumb.getWidth(); ++x)
+            if (looksAccent (withoutThumb.getPixelAt (x, room + slider().getHeight() / 2)))
+                fillEnd = x + 1;
+
+        EXPECT_NEAR ((float) (left + right + 1) * 0.5f, (float) fillEnd, 1.0f) << where;
+    }
+}
+
