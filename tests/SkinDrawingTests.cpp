@@ -1,6 +1,8 @@
 #include "BinaryData.h"
 #include "DrawingHelpers.h"
 
+#include <array>
+
 namespace
 {
     const juce::Colour onMarker { 0xffff0000 }, offMarker { 0xff00ff00 };
@@ -476,3 +478,59 @@ TEST_F (StringAgeThumb, FillStillEndsUnderTheThumbCentre)
     }
 }
 
+TEST (KnobFace, LooksTheSameAwayFromThePointerWhateverTheValue)
+{
+    CorvalentaLookAndFeel lookAndFeel;
+    juce::Slider knob;
+    const auto pi = juce::MathConstants<float>::pi;
+    constexpr int size = 300; // face radius 105, cut to a circle of radius 98.8 about (150, 150)
+
+    const auto draw = [&] (float proportion)
+    {
+        juce::Image image (juce::Image::ARGB, size, size, true);
+        juce::Graphics g (image);
+        lookAndFeel.drawRotarySlider (g, 0, 0, size, size, proportion, 1.2f * pi, 2.8f * pi, knob);
+        return image;
+    };
+
+    // The mean brightness of each 15 degree sector of the face inside the ticks.
+    constexpr int sectors = 24;
+    const auto sectorMeans = [] (const juce::Image& image)
+    {
+        std::array<double, sectors> sum {}, count {};
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const juce::Point<float> offset ((float) x + 0.5f - 150.0f, (float) y + 0.5f - 150.0f);
+                const auto radius = offset.getDistanceFromOrigin();
+                if (radius < 10.0f || radius > 96.0f)
+                    continue;
+
+                const auto angle = std::atan2 (offset.x, -offset.y) + juce::MathConstants<float>::pi;
+                const auto sector = juce::jlimit (0, sectors - 1, (int) (angle / juce::MathConstants<float>::twoPi * sectors));
+                sum[(size_t) sector] += image.getPixelAt (x, y).getPerceivedBrightness() * 255.0;
+                count[(size_t) sector] += 1.0;
+            }
+
+        std::array<double, sectors> means {};
+        for (size_t i = 0; i < means.size(); ++i)
+            means[i] = sum[i] / count[i];
+        return means;
+    };
+
+    // The pointer stands at 216 degrees at the minimum and at 144 at the maximum;
+    // its glow keeps away from the sectors compared.
+    const auto atMinimum = sectorMeans (draw (0.0f));
+    const auto atMaximum = sectorMeans (draw (1.0f));
+
+    for (int i = 0; i < sectors; ++i)
+    {
+        const auto degrees = (float) i * 15.0f + 7.5f - 180.0f; // sector centre, 0 pointing up
+        const auto fromPointers = juce::jmin (std::abs (degrees - 144.0f), std::abs (degrees + 144.0f));
+        if (fromPointers < 45.0f)
+            continue;
+
+        // The brushed grain turns with the face, but it averages out over a sector.
+        EXPECT_NEAR (atMinimum[(size_t) i], atMaximum[(size_t) i], 4.0) << "sector at " << degrees << " degrees";
+    }
+}
