@@ -184,6 +184,33 @@ void CorvalentaLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 //==============================================================================
 // Sliders. Angles are in radians, 0 pointing up and growing clockwise.
 
+namespace
+{
+    float linearThumbRadius (float trackAreaHeight) { return 0.42f * trackAreaHeight; }
+
+    // The thumb image is drawn this fraction of the radius larger on every side.
+    constexpr float thumbImageMargin = 0.12f;
+
+    // Vector glows: faint layers, each glowStep wider than the next.
+    constexpr int glowLayers = 3;
+    constexpr float glowStep = 2.5f;
+}
+
+float CorvalentaLookAndFeel::linearThumbReach (float trackAreaHeight) const
+{
+    const auto radius = linearThumbRadius (trackAreaHeight);
+    return sliderThumbImage.isValid() ? radius * (1.0f + thumbImageMargin) : radius + glowStep * (float) glowLayers;
+}
+
+int CorvalentaLookAndFeel::getSliderThumbRadius (juce::Slider& slider)
+{
+    if (slider.getSliderStyle() != juce::Slider::LinearHorizontal)
+        return LookAndFeel_V4::getSliderThumbRadius (slider);
+
+    // Without a text box the track area is as high as the slider.
+    return (int) std::ceil (linearThumbReach ((float) slider.getHeight()));
+}
+
 void CorvalentaLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                               float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
@@ -209,24 +236,26 @@ void CorvalentaLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, i
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawRoundedRectangle (track, trackCorner, 1.0f);
 
-    // The thumb follows the position unclamped, so at the ends half of it overhangs the track.
-    const auto thumbRadius = 0.42f * area.getHeight();
+    // The thumb follows the position unclamped, so at the ends half of it overhangs the
+    // track, into the inset that getSliderThumbRadius asks of the slider's layout.
+    const auto thumbRadius = linearThumbRadius (area.getHeight());
     const auto thumb = juce::Rectangle<float> (2.0f * thumbRadius, 2.0f * thumbRadius)
                            .withCentre ({ sliderPos, area.getCentreY() });
 
     if (sliderThumbImage.isValid())
     {
         g.setOpacity (enabled ? 1.0f : 0.6f);
-        g.drawImage (sliderThumbImage, thumb.expanded (0.12f * thumbRadius), juce::RectanglePlacement::stretchToFit);
+        g.drawImage (sliderThumbImage, thumb.expanded (thumbImageMargin * thumbRadius),
+                     juce::RectanglePlacement::stretchToFit);
         g.setOpacity (1.0f);
         return;
     }
 
     if (enabled)
-        for (int n = 3; n >= 1; --n)
+        for (int n = glowLayers; n >= 1; --n)
         {
             g.setColour (accentColour.withAlpha (0.1f / (float) n));
-            g.fillEllipse (thumb.expanded (2.5f * (float) n));
+            g.fillEllipse (thumb.expanded (glowStep * (float) n));
         }
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe4e6ea), sliderPos, thumb.getY(),
@@ -294,10 +323,10 @@ void CorvalentaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, i
     pointer.applyTransform (juce::AffineTransform::rotation (valueAngle).translated (centre));
 
     if (enabled)
-        for (int n = 3; n >= 1; --n)
+        for (int n = glowLayers; n >= 1; --n)
         {
             g.setColour (accentColour.withAlpha (0.1f / (float) n));
-            g.strokePath (pointer, juce::PathStrokeType (2.5f * (float) n + 3.0f));
+            g.strokePath (pointer, juce::PathStrokeType (glowStep * (float) n + 3.0f));
         }
 
     g.setColour (enabled ? accentColour : unlitColour);

@@ -35,12 +35,18 @@ public:
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    // JUCE insets the linear track by this at both ends, so the thumb stays whole there.
+    int getSliderThumbRadius (juce::Slider&) override;
 
     // Draws the image stretched over the area, clipped to its rounded corners.
     static void drawImageInRoundedRect (juce::Graphics&, const juce::Image&, juce::Rectangle<float> area,
                                         float cornerSize);
 
 private:
+    // How far the String Age thumb reaches either side of its centre as drawn:
+    // the image with its margin, or the fallback disc with its glow.
+    float linearThumbReach (float trackAreaHeight) const;
+
     // Lets the drawing tests swap in other artwork, or none.
     friend struct SkinTestAccess;
 

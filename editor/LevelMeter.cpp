@@ -7,6 +7,7 @@ namespace
 constexpr float floorDb = -60.0f;
 constexpr int peakHoldLength = 30;
 constexpr float peakFallPerTick = 0.5f;
+constexpr float outlineCorner = 8.0f;
 }
 
 LevelMeter::LevelMeter (LevelSource source)
@@ -50,7 +51,7 @@ void LevelMeter::paint (juce::Graphics& g)
     const auto h = (float) getHeight();
 
     g.setColour (juce::Colour (0xff040609));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 8.0f);
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, outlineCorner);
 
     const auto innerHeight = juce::jmax (h - 4.0f, 0.0f);
     const auto barTop = h - 2.0f - innerHeight * levelToProportion (levelDb);
@@ -66,9 +67,19 @@ void LevelMeter::paint (juce::Graphics& g)
         g.fillRoundedRectangle (bar, 4.8f);
     }
 
-    g.setColour (juce::Colours::white);
-    g.fillRect (0.0f, h - h * levelToProportion (peakDb) - 1.0f, w, 2.0f);
+    const juce::Rectangle<float> outline (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f));
+
+    {
+        // The peak line travels over the inner area, so it is whole at both ends of the
+        // scale, and is cut to the inside of the outline where the corners round off.
+        const juce::Graphics::ScopedSaveState savedState (g);
+        juce::Path inside;
+        inside.addRoundedRectangle (outline.reduced (0.5f), outlineCorner - 0.5f);
+        g.reduceClipRegion (inside);
+        g.setColour (juce::Colours::white);
+        g.fillRect (0.0f, h - 4.0f - (h - 6.0f) * levelToProportion (peakDb), w, 2.0f);
+    }
 
     g.setColour (juce::Colour (0xff2c333b));
-    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 8.0f, 1.0f);
+    g.drawRoundedRectangle (outline, outlineCorner, 1.0f);
 }

@@ -11,6 +11,7 @@ struct SkinTestAccess
     static juce::Image& panelImage (CorvalentaAudioProcessorEditor& editor) { return editor.panelImage; }
     static juce::Image& logoImage (CorvalentaAudioProcessorEditor& editor) { return editor.logoImage; }
     static CorvalentaLookAndFeel& lookAndFeel (CorvalentaAudioProcessorEditor& editor) { return editor.lookAndFeel; }
+    static juce::Slider& stringAgeSlider (CorvalentaAudioProcessorEditor& editor) { return editor.stringAgeSlider; }
 
     static void setButtonImages (CorvalentaLookAndFeel& lookAndFeel, const juce::Image& on, const juce::Image& off,
                                  const juce::Image& guitarBassOn, const juce::Image& guitarBassOff)

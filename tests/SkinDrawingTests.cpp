@@ -1,4 +1,7 @@
+#include "BinaryData.h"
 #include "DrawingHelpers.h"
+
+#include <array>
 
 namespace
 {
@@ -365,4 +368,169 @@ TEST_F (SliderDrawing, FallbackKnobPointsAtTheValueAndDimsWhenDisabled)
     // A disabled pointer is drawn in the unlit colour.
     const auto upright = drawRotary (0.5f);
     EXPECT_TRUE (coloursMatch (upright.getPixelAt (150, 100), unlit, 3));
+}
+
+namespace
+{
+    // The String Age slider as the window lays it out, painted without its own
+    // clip onto a canvas with room around it, so that nothing it draws is lost.
+    struct StringAgeThumb : testing::Test
+    {
+        ~StringAgeThumb() override { processor.editorBeingDeleted (editor.get()); }
+
+        juce::Slider& slider() { return SkinTestAccess::stringAgeSlider (*editor); }
+
+        juce::Image paintUnclipped()
+        {
+            juce::Image canvas (juce::Image::ARGB, slider().getWidth() + 2 * room, slider().getHeight() + 2 * room, true);
+            juce::Graphics g (canvas);
+            g.setOrigin (room, room);
+            slider().paint (g);
+            return canvas;
+        }
+
+        // Painted pixels that fall outside the region, given in the slider's coordinates.
+        static int pixelsOutside (const juce::Image& canvas, juce::Rectangle<int> region)
+        {
+            int count = 0;
+            for (int y = 0; y < canvas.getHeight(); ++y)
+                for (int x = 0; x < canvas.getWidth(); ++x)
+                    if (! region.contains (x - room, y - room) && canvas.getPixelAt (x, y).getAlpha() > 0)
+                        ++count;
+            return count;
+        }
+
+        static constexpr int room = 64;
+        const juce::Point<int> sizes[3] { { 656, 500 }, { 820, 626 }, { 1640, 1252 } };
+        CorvalentaAudioProcessor processor;
+        std::unique_ptr<CorvalentaAudioProcessorEditor> editor = std::make_unique<CorvalentaAudioProcessorEditor> (processor);
+    };
+}
+
+TEST_F (StringAgeThumb, ImageThumbStaysWholeInsideTheSliderAtBothEndsAtEverySize)
+{
+    for (const auto size : sizes)
+    {
+        editor->setSize (size.x, size.y);
+
+        for (const auto value : { 0.0, 1.0 })
+        {
+            slider().setValue (value);
+            EXPECT_EQ (0, pixelsOutside (paintUnclipped(), slider().getLocalBounds()))
+                << size.x << " x " << size.y << " at " << value;
+        }
+    }
+}
+
+TEST_F (StringAgeThumb, FallbackThumbAndItsGlowStayInsideTheSliderEndsAtEverySize)
+{
+    SkinTestAccess::dropImages (SkinTestAccess::lookAndFeel (*editor));
+
+    for (const auto size : sizes)
+    {
+        editor->setSize (size.x, size.y);
+
+        // The glow is taller than the slider, so only the ends are checked.
+        const auto columns = slider().getLocalBounds().withTop (-room).withBottom (slider().getHeight() + room);
+
+        for (const auto value : { 0.0, 1.0 })
+        {
+            slider().setValue (value);
+            EXPECT_EQ (0, pixelsOutside (paintUnclipped(), columns)) << size.x << " x " << size.y << " at " << value;
+        }
+    }
+}
+
+TEST_F (StringAgeThumb, FillStillEndsUnderTheThumbCentre)
+{
+    auto& lookAndFeel = SkinTestAccess::lookAndFeel (*editor);
+    const auto thumbImage = juce::ImageCache::getFromMemory (BinaryData::slider_thumb_png, BinaryData::slider_thumb_pngSize);
+    const auto clearThumb = solidImage (juce::Colours::transparentBlack, 8, 8);
+
+    for (const auto size : sizes)
+    {
+        editor->setSize (size.x, size.y);
+        slider().setValue (1.0);
+        const auto where = testing::Message() << size.x << " x " << size.y;
+
+        // The thumb's extent, from the rows above the track where only the thumb draws.
+        const auto withThumb = paintUnclipped();
+        auto left = withThumb.getWidth(), right = -1;
+        for (int y = room; y < room + slider().getHeight() / 4; ++y)
+            for (int x = 0; x < withThumb.getWidth(); ++x)
+                if (withThumb.getPixelAt (x, y).getAlpha() > 0)
+                {
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x);
+                }
+
+        // The end of the fill, seen through a thumb that draws nothing.
+        SkinTestAccess::setSliderImages (lookAndFeel, {}, clearThumb);
+        const auto withoutThumb = paintUnclipped();
+        SkinTestAccess::setSliderImages (lookAndFeel, {}, thumbImage);
+
+        auto fillEnd = -1;
+        for (int x = 0; x < withoutThumb.getWidth(); ++x)
+            if (looksAccent (withoutThumb.getPixelAt (x, room + slider().getHeight() / 2)))
+                fillEnd = x + 1;
+
+        EXPECT_NEAR ((float) (left + right + 1) * 0.5f, (float) fillEnd, 1.0f) << where;
+    }
+}
+
+TEST (KnobFace, LooksTheSameAwayFromThePointerWhateverTheValue)
+{
+    CorvalentaLookAndFeel lookAndFeel;
+    juce::Slider knob;
+    const auto pi = juce::MathConstants<float>::pi;
+    constexpr int size = 300; // face radius 105, cut to a circle of radius 98.8 about (150, 150)
+
+    const auto draw = [&] (float proportion)
+    {
+        juce::Image image (juce::Image::ARGB, size, size, true);
+        juce::Graphics g (image);
+        lookAndFeel.drawRotarySlider (g, 0, 0, size, size, proportion, 1.2f * pi, 2.8f * pi, knob);
+        return image;
+    };
+
+    // The mean brightness of each 15 degree sector of the face inside the ticks.
+    constexpr int sectors = 24;
+    const auto sectorMeans = [] (const juce::Image& image)
+    {
+        std::array<double, sectors> sum {}, count {};
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const juce::Point<float> offset ((float) x + 0.5f - 150.0f, (float) y + 0.5f - 150.0f);
+                const auto radius = offset.getDistanceFromOrigin();
+                if (radius < 10.0f || radius > 96.0f)
+                    continue;
+
+                const auto angle = std::atan2 (offset.x, -offset.y) + juce::MathConstants<float>::pi;
+                const auto sector = juce::jlimit (0, sectors - 1, (int) (angle / juce::MathConstants<float>::twoPi * sectors));
+                sum[(size_t) sector] += image.getPixelAt (x, y).getPerceivedBrightness() * 255.0;
+                count[(size_t) sector] += 1.0;
+            }
+
+        std::array<double, sectors> means {};
+        for (size_t i = 0; i < means.size(); ++i)
+            means[i] = sum[i] / count[i];
+        return means;
+    };
+
+    // The pointer stands at 216 degrees at the minimum and at 144 at the maximum;
+    // its glow keeps away from the sectors compared.
+    const auto atMinimum = sectorMeans (draw (0.0f));
+    const auto atMaximum = sectorMeans (draw (1.0f));
+
+    for (int i = 0; i < sectors; ++i)
+    {
+        const auto degrees = (float) i * 15.0f + 7.5f - 180.0f; // sector centre, 0 pointing up
+        const auto fromPointers = juce::jmin (std::abs (degrees - 144.0f), std::abs (degrees + 144.0f));
+        if (fromPointers < 45.0f)
+            continue;
+
+        // The brushed grain turns with the face, but it averages out over a sector.
+        EXPECT_NEAR (atMinimum[(size_t) i], atMaximum[(size_t) i], 4.0) << "sector at " << degrees << " degrees";
+    }
 }

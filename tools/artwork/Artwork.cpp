@@ -433,6 +433,8 @@ Image Artwork::knobFace()
     Random random (0x4b6e6f62);
     auto image = canvas.emptyImage();
 
+    // The editor turns this picture with the value while the light stays put, so
+    // apart from the pointer it is shaded by the distance from the centre alone.
     constexpr float capRadius = 37.0f, outerRadius = 48.6f;
     const auto body = disc (canvas, outerRadius);
     const auto spun = Field::conical (743, 748, { 371.5f, 374.0f }, random);
@@ -440,24 +442,15 @@ Image Artwork::knobFace()
     paintOver (image, body, [&] (int x, int y)
     {
         const auto at = polarAt (canvas, x, y);
-        const auto cap = spunShade (at, spun.at (x, y), 0.15f);
-        const auto bezel = 0.095f + 0.04f * std::cos (at.angle) + 0.008f * spun.at (x, y);
+        const auto cap = 0.2f + 0.03f * (1.0f - at.radius / capRadius) + 0.02f * spun.at (x, y);
+        const auto bezel = 0.095f + 0.008f * spun.at (x, y);
 
         auto shade = cap + (bezel - cap) * smoothStep (capRadius, capRadius + 1.0f, at.radius);
-        shade *= 1.0f - 0.65f * bump (at.radius, capRadius + 0.8f, 0.6f);                                // groove
-        shade += 0.14f * bump (at.radius, capRadius - 0.5f, 0.45f) * (0.5f + 0.5f * std::cos (at.angle + 0.5f));  // lip
-        shade += 0.06f * bump (at.radius, outerRadius - 0.9f, 0.5f) * (0.5f + 0.5f * std::cos (at.angle));
+        shade *= 1.0f - 0.65f * bump (at.radius, capRadius + 0.8f, 0.6f);   // groove
+        shade += 0.08f * bump (at.radius, capRadius - 0.5f, 0.45f);         // lip
+        shade += 0.03f * bump (at.radius, outerRadius - 0.9f, 0.5f);        // rim
         return metal (shade);
     });
-
-    const auto arc = canvas.coverage ([] (Graphics& g)
-    {
-        Path path;
-        path.addCentredArc (50.0f, 50.0f, 43.2f, 43.2f, 0.0f, 1.22f * pi, 1.78f * pi, true);
-        g.strokePath (path, PathStrokeType (2.0f, PathStrokeType::curved, PathStrokeType::rounded));
-    });
-    paintGlow (image, canvas, arc, body, 1.0f, 3.0f, 1.0f);
-    paintOver (image, arc, accent.interpolatedWith (glowCore, 0.45f));
 
     const auto pointer = canvas.coverage ([] (Graphics& g)
     {

@@ -56,6 +56,8 @@ int main (int argc, char* argv[])
         return 2;
     }
 
+    // Text and images use JUCE's shared caches, which only its shutdown releases.
+    const juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
 
     const auto ok = write (folder, "background_panel.png", Artwork::backgroundPanel().convertedToFormat (juce::Image::RGB))
