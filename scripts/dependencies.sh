@@ -3,6 +3,8 @@
 corvalenta_packages=(
     build-essential cmake pkg-config ccache
     juce-modules-source
+    libexpat1-dev
+    clang libclang-rt-14-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
 )
