@@ -53,20 +53,35 @@ void checkParameters (CorvalentaAudioProcessor& processor)
     }
 }
 
-struct Environment
-{
-    Environment() { juce::Logger::setCurrentLogger (&logger); }
-    ~Environment() { juce::Logger::setCurrentLogger (nullptr); }
+AssertionsAbort assertionsAbort;
 
-    AssertionsAbort logger;
-    const juce::ScopedJuceInitialiser_GUI juce;
-};
+void shutDown()
+{
+    juce::Logger::setCurrentLogger (nullptr);
+    juce::shutdownJuce_GUI();
+}
 } // namespace
+
+// JUCE is started once. A first restore creates JUCE's own long-lived objects
+// before the shutdown is registered, so that it runs before they are destroyed.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    juce::initialiseJuce_GUI();
+
+    {
+        CorvalentaAudioProcessor processor;
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    }
+
+    std::atexit (shutDown);
+    juce::Logger::setCurrentLogger (&assertionsAbort);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static Environment environment;
-
     if (size > INT_MAX)
         return 0;
 
