@@ -450,6 +450,27 @@ TEST (SavedState, NumbersAreReadAsJuceReadsTheNumbersItWrites)
     }
 }
 
+// Hand-edited texts too are read as JUCE reads them, wherever its parser is
+// safe: prefixes, signs, words and magnitudes beyond any double.
+TEST (SavedState, HandEditedNumbersAreReadAsJuceReadsThem)
+{
+    const std::string manyZeros (400, '0');
+    const std::string texts[] = { " 12abc", "\t+.5", "-.5e1", "5e", "5e+", "7e-x", ".", "-", "--5", "+-5", "",
+                                  "nanx", "-Infinity", "info", "0x1p3", "1e-400", "-1e400", "1" + manyZeros,
+                                  "-1" + manyZeros + ".5", "0." + manyZeros + "1" };
+
+    for (const auto& text : texts)
+    {
+        const auto read = (float) SavedStateReader::parseNumber (text);
+        const auto readByJuce = (float) juce::String (text).getDoubleValue();
+
+        if (std::isnan (readByJuce))
+            EXPECT_TRUE (std::isnan (read)) << text;
+        else
+            EXPECT_EQ (read, readByJuce) << text;
+    }
+}
+
 TEST (SavedState, SnapshotNumbersAreLimitedToTheirParametersRanges)
 {
     CorvalentaAudioProcessor source;
