@@ -14,6 +14,8 @@
 // (current copy, flip-in-progress mark, version): a flip edits the current copy
 // in place; a save copies it and tries again if a flip overlapped; a restore
 // writes the other copy and publishes it only if no flip came in between.
+// The copies' fields are relaxed atomics, so that a read overlapping a write is
+// merely discarded, not undefined.
 class ABCompareSlots
 {
 public:
@@ -43,8 +45,13 @@ public:
             auto next = readConsistent (before);
             change (next);
 
-            // Only updates write the copy that is not current, one at a time.
-            copies[(before & currentCopy) ^ 1] = next;
+            // Only updates write the copy that is not current, one at a time. A
+            // save may still be reading it from before the last publish; the
+            // fence makes such a save see the version move on.
+            std::atomic_thread_fence (std::memory_order_release);
+            auto& copy = copies[(before & currentCopy) ^ 1];
+            copy.snapA.store (next.snapA);
+            copy.snapB.store (next.snapB);
 
             if (state.compare_exchange_strong (before, (before ^ currentCopy) + versionStep))
                 return;
@@ -58,7 +65,24 @@ private:
     // word it was taken at.
     Snapshots readConsistent (unsigned& stateAtRead) const noexcept;
 
-    Snapshots copies[2];
+    class SharedSnapshot
+    {
+    public:
+        SharedSnapshot() noexcept { store ({}); }
+
+        void store (const ParameterSnapshot&) noexcept;
+        ParameterSnapshot load() const noexcept;
+
+    private:
+        std::atomic<float> fields[sizeof (ParameterSnapshot) / sizeof (float)];
+    };
+
+    struct SharedCopy
+    {
+        SharedSnapshot snapA, snapB;
+    };
+
+    SharedCopy copies[2];
     std::atomic<unsigned> state { 0 };
     std::mutex updateMutex;
 };

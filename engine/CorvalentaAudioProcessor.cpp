@@ -1,12 +1,8 @@
 #include "CorvalentaAudioProcessor.h"
 
 #include "CorvalentaAudioProcessorEditor.h"
+#include "SavedStateReader.h"
 #include "StageHelpers.h"
-
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <utility>
 
 namespace
 {
@@ -18,47 +14,22 @@ constexpr const char* offsetNames[] = { "presenceOffset", "attackOffset", "harmo
 constexpr const char* listenedIds[] = { "stringAge", amountIds[0], amountIds[1], amountIds[2], amountIds[3], "abCompare" };
 
 // Saved snapshot attributes are the slot's prefix followed by these suffixes.
-constexpr std::pair<const char*, float ParameterSnapshot::*> snapshotFields[] = {
-    { "StringAge", &ParameterSnapshot::stringAge },
-    { "Instrument", &ParameterSnapshot::instrument },
-    { "Presence", &ParameterSnapshot::presence },
-    { "Attack", &ParameterSnapshot::attack },
-    { "Harmonic", &ParameterSnapshot::harmonic },
-    { "Sustain", &ParameterSnapshot::sustain },
-    { "WetDry", &ParameterSnapshot::wetDry },
+struct SnapshotField
+{
+    const char* suffix;
+    float ParameterSnapshot::*field;
+    const char* parameterId;
 };
 
-// The float that a saved number stands for, or nothing when no float can carry
-// it: NaN, infinities and magnitudes that round past the float range would
-// reach the parameters and the audio as NaN or infinity, so a state holding
-// one is read as if that number were missing.
-std::optional<float> asFloat (double value)
-{
-    constexpr auto roundsToInfinity = 0x1.ffffffp+127; // the largest float plus half a step
-    constexpr auto largest = (double) std::numeric_limits<float>::max();
-
-    if (! (std::abs (value) < roundsToInfinity))
-        return {};
-
-    return (float) juce::jlimit (-largest, largest, value);
-}
-
-float readFloatAttribute (const juce::XmlElement& xml, const juce::String& name, float valueIfMissing)
-{
-    return asFloat (xml.getDoubleAttribute (name, valueIfMissing)).value_or (valueIfMissing);
-}
-
-// A parameter child whose value no float can carry keeps the parameter's
-// current value instead.
-void replaceUnfitParameterValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& apvts)
-{
-    static const juce::Identifier id ("id"), value ("value");
-
-    for (auto child : state)
-        if (const auto* current = apvts.getRawParameterValue (child.getProperty (id).toString()))
-            if (child.hasProperty (value) && ! asFloat (child.getProperty (value)).has_value())
-                child.setProperty (value, current->load(), nullptr);
-}
+constexpr SnapshotField snapshotFields[] = {
+    { "StringAge", &ParameterSnapshot::stringAge, "stringAge" },
+    { "Instrument", &ParameterSnapshot::instrument, "instrument" },
+    { "Presence", &ParameterSnapshot::presence, "presenceAmount" },
+    { "Attack", &ParameterSnapshot::attack, "attackRestore" },
+    { "Harmonic", &ParameterSnapshot::harmonic, "harmonicExcite" },
+    { "Sustain", &ParameterSnapshot::sustain, "sustainShape" },
+    { "WetDry", &ParameterSnapshot::wetDry, "wetDryMix" },
+};
 
 float levelInDecibels (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
@@ -379,8 +350,8 @@ void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     const auto writeSnapshot = [&xml] (const juce::String& prefix, const ParameterSnapshot& snapshot)
     {
-        for (const auto& [suffix, field] : snapshotFields)
-            xml->setAttribute (prefix + suffix, (double) (snapshot.*field));
+        for (const auto& attribute : snapshotFields)
+            xml->setAttribute (prefix + attribute.suffix, (double) (snapshot.*attribute.field));
     };
 
     const auto slots = snapshots.read();
@@ -395,24 +366,23 @@ void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 // changes did, and the macro finally applies the restored offsets.
 void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const SavedStateReader saved (data, sizeInBytes, apvts.state.getType());
 
-    // The root tag may differ in letter case; compared directly, as XmlElement's
-    // own test asserts in debug builds on such a match.
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    if (! saved.isValid())
         return;
 
-    auto state = juce::ValueTree::fromXml (*xml);
-    replaceUnfitParameterValues (state, apvts);
-    apvts.replaceState (state);
+    apvts.replaceState (saved.parameterTree (apvts));
 
     for (size_t index = 0; index < macroOffsets.size(); ++index)
-        macroOffsets[index].store (readFloatAttribute (*xml, offsetNames[index], 0.0f));
+        macroOffsets[index].store (saved.number (offsetNames[index], 0.0f));
 
-    const auto readSnapshot = [&xml] (const juce::String& prefix, ParameterSnapshot& snapshot)
+    // A slot's field is limited to its parameter's range, so that a flip never
+    // hands the host a value it cannot take.
+    const auto readSnapshot = [this, &saved] (const juce::String& prefix, ParameterSnapshot& snapshot)
     {
-        for (const auto& [suffix, field] : snapshotFields)
-            snapshot.*field = readFloatAttribute (*xml, prefix + suffix, snapshot.*field);
+        for (const auto& [suffix, field, parameterId] : snapshotFields)
+            snapshot.*field = apvts.getParameterRange (parameterId).getRange().clipValue (
+                saved.number (prefix + suffix, snapshot.*field));
     };
 
     snapshots.update ([&readSnapshot] (ABCompareSlots::Snapshots& slots)

@@ -2,7 +2,7 @@
 # machine lacks to build Corvalenta and run its tests, and builds one tree.
 corvalenta_packages=(
     build-essential cmake pkg-config ccache
-    juce-modules-source
+    juce-modules-source libexpat1-dev
 )
 corvalenta_test_packages=(
     libgtest-dev libbenchmark-dev

@@ -1,6 +1,5 @@
-// Thousands of damaged copies of a real blob. Runs as a program of its own
-// because JUCE's debug assertions rightly complain about the damaged XML it
-// feeds on purpose; here only a crash, a leak or a non-finite value fails.
+// Thousands of damaged copies of a real blob: none may crash, make JUCE
+// assert or leave a non-finite number.
 
 #include "StateFixture.h"
 

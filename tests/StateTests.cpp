@@ -1,8 +1,18 @@
+#include "SavedStateReader.h"
 #include "StateFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -13,6 +23,49 @@ juce::MemoryBlock withHeaderWord (juce::MemoryBlock blob, size_t offset, juce::u
     for (size_t i = 0; i < 4; ++i)
         blob[offset + i] = (char) (value >> (8 * i));
     return blob;
+}
+
+std::string repeated (const std::string& piece, int times)
+{
+    std::string text;
+
+    while (--times >= 0)
+        text += piece;
+
+    return text;
+}
+
+// The blob a host would hand over for this text, header and zero byte included.
+juce::MemoryBlock blobOfText (const std::string& text)
+{
+    auto blob = withHeaderWord (juce::MemoryBlock ("VC2!\0\0\0\0", 8), 4, (juce::uint32) text.size());
+    blob.append (text.data(), text.size());
+    blob.append ("", 1);
+    return blob;
+}
+
+juce::MemoryBlock corpusBlob (const char* name)
+{
+    juce::MemoryBlock blob;
+    juce::File (CORVALENTA_STATE_CORPUS_DIR).getChildFile (name).loadFileAsData (blob);
+    return blob;
+}
+
+// A restore that never returns would hang the whole test run, so it runs on
+// a thread of its own and the program ends with a failure when it is late.
+void restoreWithinTenSeconds (juce::AudioProcessor& processor, const juce::MemoryBlock& blob)
+{
+    std::packaged_task<void()> restoring ([&] { restore (processor, blob); });
+    auto done = restoring.get_future();
+    std::thread restorer (std::move (restoring));
+
+    if (done.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+    {
+        std::fprintf (stderr, "A restore did not return within 10 s\n");
+        std::_Exit (EXIT_FAILURE);
+    }
+
+    restorer.join();
 }
 
 std::unique_ptr<juce::XmlElement> savedXmlOfHistory()
@@ -136,6 +189,8 @@ TEST (SavedState, OffsetTextsAreReadAsJuceParsesThem)
         { "5", "5.0", 5.0f, 1.0f },
         { "-2", "-2.0", -2.0f, 0.0f },
         { "not a number", "0.0", 0.0f, 0.5f },
+        { " +2.5e-1 and more", "0.25", 0.25f, 0.75f },
+        { "1e-99999999999999999999", "0.0", 0.0f, 0.5f },
         // The largest float is written rounded up past itself, and must come back.
         { "3.402823466385289e38", "3.402823466385289e38", std::numeric_limits<float>::max(), 1.0f },
     };
@@ -175,6 +230,15 @@ TEST (SavedState, BlobsThatAreNotValidChangeNothing)
         { "negative length", withHeaderWord (otherBlob, 4, 0xfffffff0) },
         { "text that does not parse", notXml },
         { "other root tag", blobOf (renamed) },
+        { "invalid UTF-8", blobOfText ("<V>\xff") },
+        { "invalid UTF-8 in a state", blobOfText ("<PARAMETERS presenceOffset=\"0.25\">\xc3</PARAMETERS>") },
+        { "cut character reference", blobOfText ("<R>&#x") },
+        { "character reference to no character", blobOfText ("<PARAMETERS presenceOffset=\"&#1;\"/>") },
+        { "document type with an entity",
+          blobOfText ("<!DOCTYPE PARAMETERS [<!ENTITY a \"0.25\">]><PARAMETERS presenceOffset=\"&a;\"/>") },
+        { "nesting far deeper than a state", blobOfText ("<PARAMETERS>" + repeated ("<a>", 200000)) },
+        { "attribute that JUCE decodes as binary data",
+          blobOfText ("<PARAMETERS base64:presenceOffset=\"-1.AAAA\" attackOffset=\"0.25\"/>") },
     };
 
     PreparedProcessor p;
@@ -262,7 +326,8 @@ TEST (SavedState, TheHostHearsOfEveryRestoredChange)
 
 TEST (SavedState, NumbersNoFloatCanCarryAreReadAsMissing)
 {
-    for (const auto* text : { "nan", "-nan", "NaN", "inf", "-inf", "1e39", "-3.5e38", "1e400" })
+    for (const auto* text : { "nan", "-nan", "NaN", "inf", "-inf", "1e39", "-3.5e38", "1e400", "1e99999999999999999999",
+                              "-1e99999999999999999999" })
     {
         SCOPED_TRACE (text);
 
@@ -311,5 +376,147 @@ TEST (SavedState, NumbersNoFloatCanCarryAreReadAsMissing)
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
                 ASSERT_TRUE (std::isfinite (audio.getSample (channel, i)));
+    }
+}
+
+TEST (SavedState, AProcessingInstructionAmongTheChildrenEndsTheRestore)
+{
+    PreparedProcessor p;
+    giveHistory (p);
+    const auto good = savedBlob (p.processor);
+
+    restoreWithinTenSeconds (p.processor, blobOfText ("<A><?a?>b</A>"));
+    EXPECT_EQ (savedBlob (p.processor), good);
+
+    restoreWithinTenSeconds (p.processor, blobOfText ("<PARAMETERS presenceOffset=\"0.25\"><?a?>b</PARAMETERS>"));
+    EXPECT_EQ (savedNumber (p.processor, "presenceOffset"), 0.25f);
+}
+
+// Root attributes and elements the effect does not know are written back as
+// they came, in every form JUCE's writer escapes them.
+TEST (SavedState, UnknownContentIsWrittenBackAsItCame)
+{
+    const auto note = juce::String::fromUTF8 ("a & \"b\" <c> 'd' \xc3\xa4 \t\n\r end");
+    auto xml = savedXmlOfHistory();
+    xml->setAttribute ("note", note);
+    xml->createNewChildElement ("EXTRA")->setAttribute ("x", "1");
+
+    PreparedProcessor p;
+    restore (p.processor, blobOf (*xml));
+
+    const auto again = savedXml (p.processor);
+    EXPECT_EQ (again->getStringAttribute ("note"), note);
+    ASSERT_NE (again->getChildByName ("EXTRA"), nullptr);
+    EXPECT_EQ (again->getChildByName ("EXTRA")->getStringAttribute ("x"), "1");
+}
+
+// Every number JUCE writes for a float is read as the float that JUCE's own
+// parser gives, which is the float that was written. (JUCE keeps only 18
+// digits, so its double can differ in the last bits.)
+TEST (SavedState, NumbersAreReadAsJuceReadsTheNumbersItWrites)
+{
+    std::vector<float> values { 0.0f, -0.0f, 1.0f, 100.0f, 0.1f, -0.2f, 0.5f, 1.0e6f, 1.5e6f, 1.0e-5f, 1.2e-5f,
+                                9.9e-6f, 123456.78f, 33.3f, std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::lowest(), std::numeric_limits<float>::min(),
+                                std::numeric_limits<float>::denorm_min() };
+
+    juce::Random random (24680);
+    while (values.size() < 20000)
+    {
+        const auto bits = (juce::uint32) random.nextInt();
+        float value;
+        std::memcpy (&value, &bits, sizeof (value));
+
+        if (std::isfinite (value))
+            values.push_back (value);
+    }
+
+    const auto bitsOf = [] (float value)
+    {
+        juce::uint32 bits;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return bits;
+    };
+
+    juce::XmlElement written ("E");
+    for (const auto value : values)
+    {
+        written.setAttribute ("n", (double) value);
+        const auto text = written.getStringAttribute ("n");
+        const auto read = (float) SavedStateReader::parseNumber (text);
+
+        ASSERT_EQ (bitsOf (read), bitsOf ((float) text.getDoubleValue())) << text;
+        ASSERT_EQ (bitsOf (read), bitsOf (value)) << text;
+    }
+}
+
+// Hand-edited texts too are read as JUCE reads them, wherever its parser is
+// safe: prefixes, signs, words and magnitudes beyond any double.
+TEST (SavedState, HandEditedNumbersAreReadAsJuceReadsThem)
+{
+    const std::string manyZeros (400, '0');
+    const std::string texts[] = { " 12abc", "\t+.5", "-.5e1", "5e", "5e+", "7e-x", ".", "-", "--5", "+-5", "",
+                                  "nanx", "-Infinity", "info", "0x1p3", "1e-400", "-1e400", "1" + manyZeros,
+                                  "-1" + manyZeros + ".5", "0." + manyZeros + "1" };
+
+    for (const auto& text : texts)
+    {
+        const auto read = (float) SavedStateReader::parseNumber (text);
+        const auto readByJuce = (float) juce::String (text).getDoubleValue();
+
+        if (std::isnan (readByJuce))
+            EXPECT_TRUE (std::isnan (read)) << text;
+        else
+            EXPECT_EQ (read, readByJuce) << text;
+    }
+}
+
+TEST (SavedState, SnapshotNumbersAreLimitedToTheirParametersRanges)
+{
+    CorvalentaAudioProcessor source;
+    auto xml = savedXml (source);
+    xml->setAttribute ("snapBStringAge", "5");
+    xml->setAttribute ("snapBPresence", "-3");
+    xml->setAttribute ("snapBInstrument", "7");
+    xml->setAttribute ("snapBWetDry", "250");
+    xml->setAttribute ("snapAAttack", "1.5");
+    xml->setAttribute ("snapAWetDry", "-1");
+
+    PreparedProcessor p;
+    restore (p.processor, blobOf (*xml));
+    EXPECT_EQ (savedSnapshot (p.processor, "snapA"), (std::vector<float> { 0.5f, 0.0f, 0.5f, 1.0f, 0.5f, 0.5f, 0.0f }));
+    EXPECT_EQ (savedSnapshot (p.processor, "snapB"), (std::vector<float> { 1.0f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 100.0f }));
+
+    HostRecorder host (p.processor);
+    p.set ("abCompare", 1.0f);
+    p.set ("abCompare", 0.0f);
+
+    for (const auto& [index, told] : host.values)
+        for (const auto value : told)
+            EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << "parameter " << index << " told " << value;
+}
+
+// Blobs saved by the released effect, restored and saved again, give exactly
+// the bytes they gave before. The history blob's amounts are recomputed from
+// String Age and their offsets, which moves Bloom by a rounding step once.
+TEST (SavedState, ReleasedBlobsRestoreBitForBit)
+{
+    struct Case { const char* saved; const char* savedAgain; };
+    const Case cases[] = {
+        { "saved-default", "saved-default" },
+        { "saved-history", "saved-history-restored-and-saved" },
+        { "saved-history-restored-and-saved", "saved-history-restored-and-saved" },
+        { "saved-lowercase-root", "saved-lowercase-root" },
+        { "saved-number-forms", "saved-number-forms" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto blob = corpusBlob (c.saved);
+        ASSERT_GT (blob.getSize(), 9u) << c.saved;
+
+        PreparedProcessor p;
+        restore (p.processor, blob);
+        EXPECT_EQ (savedBlob (p.processor), corpusBlob (c.savedAgain)) << c.saved;
     }
 }
