@@ -36,7 +36,9 @@ corvalenta_build()
 {
     local name="$1"
     shift
-    export CCACHE_BASEDIR="$corvalenta_source_dir" CCACHE_NOHASHDIR=1
+    # The test programs use precompiled headers, which ccache caches only with
+    # this sloppiness.
+    export CCACHE_BASEDIR="$corvalenta_source_dir" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros
 
     cmake -S "$corvalenta_source_dir" -B "$corvalenta_source_dir/build-$name" \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"

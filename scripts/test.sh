@@ -19,8 +19,8 @@ stages=("$@")
 corvalenta_install_packages "${corvalenta_packages[@]}" "${corvalenta_test_packages[@]}"
 
 common=(-DCORVALENTA_BUILD_TESTS=ON -DCORVALENTA_BUILD_TOOLS=OFF -DCORVALENTA_JUCE_CHECKS=ON)
-sanitized=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only"
-           "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only"
+sanitized=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only"
+           "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only"
            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORVALENTA_BUILD_BENCHMARKS=OFF)
 
 # A stage that finds no tests fails: an empty run proves nothing.
