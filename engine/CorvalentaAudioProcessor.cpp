@@ -146,10 +146,12 @@ juce::AudioProcessorParameter* CorvalentaAudioProcessor::getBypassParameter() co
     return apvts.getParameter ("bypass");
 }
 
+// JUCE lists the one program to VST3 hosts, which expect every listed program
+// to carry a name.
 int CorvalentaAudioProcessor::getNumPrograms() { return 1; }
 int CorvalentaAudioProcessor::getCurrentProgram() { return 0; }
 void CorvalentaAudioProcessor::setCurrentProgram (int) {}
-const juce::String CorvalentaAudioProcessor::getProgramName (int) { return {}; }
+const juce::String CorvalentaAudioProcessor::getProgramName (int) { return "Default"; }
 void CorvalentaAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool CorvalentaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

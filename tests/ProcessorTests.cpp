@@ -61,9 +61,9 @@ TEST (Processor, GivesFixedAnswersToHostQueries)
     EXPECT_EQ (processor.getNumPrograms(), 1);
     processor.setCurrentProgram (5);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     processor.changeProgramName (0, "Renamed");
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
 
     EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
     EXPECT_EQ (processor.inputLevelDb.load(), -100.0f);
