@@ -223,7 +223,7 @@ void CorvalentaAudioProcessor::processSection (juce::AudioBuffer<float>& buffer,
                                         (size_t) start, (size_t) numSamples);
     runChain (block);
 
-    mixSmoother.setTargetValue (wetFraction (wetDryMixParam->load()));
+    setTargetUnlessApproximatelyEqual (mixSmoother, wetFraction (wetDryMixParam->load()));
 
     auto* const* wet = buffer.getArrayOfWritePointers();
     const auto* const* dry = dryBuffer.getArrayOfReadPointers();
@@ -280,10 +280,10 @@ void CorvalentaAudioProcessor::setUpStages (bool isBass)
     presenceFilter.setInstrument (isBass);
     harmonicExciter.setInstrument (isBass);
 
-    attackRestorer.amount.setTargetValue (attackRestoreParam->load());
-    harmonicExciter.amount.setTargetValue (harmonicExciteParam->load());
+    setTargetUnlessApproximatelyEqual (attackRestorer.amount, attackRestoreParam->load());
+    setTargetUnlessApproximatelyEqual (harmonicExciter.amount, harmonicExciteParam->load());
     presenceFilter.setAmount (presenceAmountParam->load());
-    sustainShaper.amount.setTargetValue (sustainShapeParam->load());
+    setTargetUnlessApproximatelyEqual (sustainShaper.amount, sustainShapeParam->load());
 }
 
 void CorvalentaAudioProcessor::runChain (juce::dsp::AudioBlock<float>& block)

@@ -1,5 +1,7 @@
 #include "PresenceFilter.h"
 
+#include "StageHelpers.h"
+
 void PresenceFilter::prepare (const juce::dsp::ProcessSpec& settings)
 {
     sampleRate = settings.sampleRate;
@@ -16,8 +18,7 @@ void PresenceFilter::reset()
 
 void PresenceFilter::setAmount (float value)
 {
-    if (! juce::approximatelyEqual (value, amount.getTargetValue()))
-        amount.setTargetValue (value);
+    setTargetUnlessApproximatelyEqual (amount, value);
 }
 
 void PresenceFilter::setInstrument (bool bass)
