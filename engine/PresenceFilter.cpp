@@ -40,9 +40,17 @@ void PresenceFilter::setInstrument (bool bass)
 
 void PresenceFilter::updateCoefficients()
 {
-    const auto cutOff = isBass ? 2500.0f : 5000.0f;
+    const auto nyquist = sampleRate / 2.0;
+    const auto shelfCutOff = isBass ? 2500.0f : 5000.0f;
     const auto fullAmountGainDb = isBass ? 5.0f : 6.0f;
     const auto gain = juce::Decibels::decibelsToGain (fullAmountGainDb * amount.getCurrentValue());
+
+    // At low sample rates the cut-off would reach Nyquist, where the shelf's
+    // poles leave the unit circle. It then sits at 99 % of Nyquist instead,
+    // which keeps the poles about 0.02 inside the circle: far more than
+    // single-precision rounding of the coefficients can move them, and any
+    // ringing decays by a factor e within some fifty samples.
+    const auto cutOff = shelfCutOff < nyquist ? shelfCutOff : (float) (nyquist * 0.99);
 
     // Written into the shared set in place: every channel filter picks the new
     // shelf up at its next sample and nothing is allocated.

@@ -209,3 +209,35 @@ TEST (PresenceFilter, NonFiniteSampleLeavesNoTraceAndSparesTheOtherChannel)
             }
         }
 }
+
+TEST (PresenceFilter, ShelfStaysStableAtAnySampleRateAndUnchangedWhereItWasAlready)
+{
+    const double sampleRates[] = { 1000.0, 1234.5678, 4999.0, 5000.0, 5001.0, 8000.0,
+                                   9999.0, 10000.0, 10001.0, 44100.0, 384000.0 };
+
+    for (const auto bass : { false, true })
+        for (const auto sampleRate : sampleRates)
+        {
+            auto filter = preparedFilter (sampleRate);
+            filter.setInstrument (bass);
+            filter.setAmount (1.0f);
+            settle (filter, sampleRate);
+
+            // Both poles inside the unit circle: the stability triangle of a
+            // biquad normalised to a0 = 1.
+            const auto& c = filter.getCoefficients().coefficients;
+            ASSERT_EQ (c.size(), 5);
+            EXPECT_LT (std::abs (c[4]), 1.0f) << sampleRate << (bass ? " bass" : " guitar");
+            EXPECT_LT (std::abs (c[3]), 1.0f + c[4]) << sampleRate << (bass ? " bass" : " guitar");
+
+            const auto cutOff = bass ? 2500.0f : 5000.0f;
+            if (cutOff < sampleRate / 2.0)
+            {
+                juce::dsp::IIR::Coefficients<float> unchanged;
+                unchanged = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
+                    sampleRate, cutOff, 0.707f, juce::Decibels::decibelsToGain (bass ? 5.0f : 6.0f));
+                EXPECT_EQ (coefficientsOf (filter), std::vector<float> (unchanged.coefficients.begin(), unchanged.coefficients.end()))
+                    << sampleRate << (bass ? " bass" : " guitar");
+            }
+        }
+}
