@@ -17,6 +17,10 @@ constexpr const char* offsetNames[] = { "presenceOffset", "attackOffset", "harmo
 
 constexpr const char* listenedIds[] = { "stringAge", amountIds[0], amountIds[1], amountIds[2], amountIds[3], "abCompare" };
 
+// The seven parameters that an A/B flip sets.
+constexpr const char* snapshotIds[] = { "stringAge", "instrument", amountIds[0], amountIds[1],
+                                        amountIds[2], amountIds[3], "wetDryMix" };
+
 // Saved snapshot attributes are the slot's prefix followed by these suffixes.
 constexpr std::pair<const char*, float ParameterSnapshot::*> snapshotFields[] = {
     { "StringAge", &ParameterSnapshot::stringAge },
@@ -184,6 +188,7 @@ void CorvalentaAudioProcessor::releaseResources()
 void CorvalentaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    hostAnnouncer.forgetAnnouncements();
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -304,23 +309,37 @@ juce::AudioProcessorEditor* CorvalentaAudioProcessor::createEditor()
 // String Age moves the four amounts to itself plus their offsets; a hand move of
 // an amount records its new offset; an A/B flip keeps the setting being left
 // and makes the other one live. Changes that the macro or a flip sets off are
-// reported back here, nested in the report that caused them.
+// reported back here, nested in the report that caused them; when the host
+// made the change, it hears of them only from the announcer.
 void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID == "stringAge")
     {
         applyMacro (newValue);
+        hostAnnouncer.announceLater (amountIds);
         return;
     }
 
     if (parameterID == "abCompare")
     {
+        flipping.exchange (true);
         applySnapshot (snapshots.flip (newValue > 0.5f, captureSnapshot()));
+        flipping.exchange (false);
+        hostAnnouncer.announceLater (snapshotIds);
         return;
     }
 
     if (applyingMacro.load())
         return;
+
+    // A host handing back amounts announced before String Age moved on: the
+    // macro's amounts stand and no trim changes.
+    if (! flipping.load() && hostAnnouncer.isHandBack (parameterID))
+    {
+        applyMacro (stringAgeParam->load());
+        hostAnnouncer.announceLater (amountIds);
+        return;
+    }
 
     const auto age = stringAgeParam->load();
 
