@@ -13,7 +13,7 @@ HostAnnouncer::HostAnnouncer (juce::AudioProcessor& processor)
         if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
             parameters.push_back (withID);
 
-    jassert (parameters.size() <= announced.size()); // one bit each in pending
+    jassert (parameters.size() <= announced.size()); // one slot each, and one bit each in pending
     forgetAnnouncements();
 
     // Well within the tenth of a second that a host's display may lag by.
@@ -41,8 +41,8 @@ bool HostAnnouncer::isHandBack (juce::StringRef parameterID) noexcept
 
 void HostAnnouncer::forgetAnnouncements() noexcept
 {
-    for (auto& value : announced)
-        value = nothingAnnounced;
+    for (size_t index = 0; index < parameters.size(); ++index)
+        announced[index] = nothingAnnounced;
 }
 
 void HostAnnouncer::markPending (juce::StringRef parameterID) noexcept
@@ -71,6 +71,8 @@ void HostAnnouncer::timerCallback()
     for (size_t index = 0; index < parameters.size(); ++index)
         if ((bits & (1u << index)) != 0)
         {
+            // Remembered first: a listener that takes the report for a change
+            // must already see it as the announcement it is.
             const auto value = parameters[index]->getValue();
             announced[index] = value;
             parameters[index]->sendValueChangedMessageToListeners (value);
