@@ -188,7 +188,7 @@ void CorvalentaAudioProcessor::releaseResources()
 void CorvalentaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    hostAnnouncer.forgetAnnouncements();
+    hostAnnouncer.forgetAnnouncements(); // whatever the host hands back came ahead of this block
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -322,9 +322,9 @@ void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID
 
     if (parameterID == "abCompare")
     {
-        flipping.exchange (true);
+        applyingSnapshot.exchange (true);
         applySnapshot (snapshots.flip (newValue > 0.5f, captureSnapshot()));
-        flipping.exchange (false);
+        applyingSnapshot.exchange (false);
         hostAnnouncer.announceLater (snapshotIds);
         return;
     }
@@ -334,7 +334,7 @@ void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID
 
     // A host handing back amounts announced before String Age moved on: the
     // macro's amounts stand and no trim changes.
-    if (! flipping.load() && hostAnnouncer.isHandBack (parameterID))
+    if (! applyingSnapshot.load() && hostAnnouncer.isHandBack (parameterID))
     {
         applyMacro (stringAgeParam->load());
         hostAnnouncer.announceLater (amountIds);

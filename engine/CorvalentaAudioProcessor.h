@@ -81,8 +81,8 @@ private:
     // Each restore amount minus String Age, unclamped; index order: Spark,
     // Bite, Shimmer, Bloom.
     std::array<std::atomic<float>, 4> macroOffsets { 0.0f, 0.0f, 0.0f, 0.0f };
-    std::atomic<bool> applyingMacro { false }; // set while the macro moves the amounts
-    std::atomic<bool> flipping { false };      // set while an A/B flip makes the other setting live
+    std::atomic<bool> applyingMacro { false };    // set while the macro moves the amounts
+    std::atomic<bool> applyingSnapshot { false }; // set while an A/B flip makes the other setting live
 
     std::atomic<float>* stringAgeParam = nullptr;
     std::atomic<float>* instrumentParam = nullptr;
