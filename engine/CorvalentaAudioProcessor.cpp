@@ -13,6 +13,10 @@ constexpr const char* offsetNames[] = { "presenceOffset", "attackOffset", "harmo
 
 constexpr const char* listenedIds[] = { "stringAge", amountIds[0], amountIds[1], amountIds[2], amountIds[3], "abCompare" };
 
+// The seven parameters that an A/B flip sets.
+constexpr const char* snapshotIds[] = { "stringAge", "instrument", amountIds[0], amountIds[1],
+                                        amountIds[2], amountIds[3], "wetDryMix" };
+
 // Saved snapshot attributes are the slot's prefix followed by these suffixes.
 struct SnapshotField
 {
@@ -117,10 +121,12 @@ juce::AudioProcessorParameter* CorvalentaAudioProcessor::getBypassParameter() co
     return apvts.getParameter ("bypass");
 }
 
+// JUCE lists the one program to VST3 hosts, which expect every listed program
+// to carry a name.
 int CorvalentaAudioProcessor::getNumPrograms() { return 1; }
 int CorvalentaAudioProcessor::getCurrentProgram() { return 0; }
 void CorvalentaAudioProcessor::setCurrentProgram (int) {}
-const juce::String CorvalentaAudioProcessor::getProgramName (int) { return {}; }
+const juce::String CorvalentaAudioProcessor::getProgramName (int) { return "Default"; }
 void CorvalentaAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool CorvalentaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -153,6 +159,7 @@ void CorvalentaAudioProcessor::releaseResources()
 void CorvalentaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    hostAnnouncer.forgetAnnouncements(); // whatever the host hands back came ahead of this block
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -192,7 +199,7 @@ void CorvalentaAudioProcessor::processSection (juce::AudioBuffer<float>& buffer,
                                         (size_t) start, (size_t) numSamples);
     runChain (block);
 
-    mixSmoother.setTargetValue (wetFraction (wetDryMixParam->load()));
+    setTargetUnlessApproximatelyEqual (mixSmoother, wetFraction (wetDryMixParam->load()));
 
     auto* const* wet = buffer.getArrayOfWritePointers();
     const auto* const* dry = dryBuffer.getArrayOfReadPointers();
@@ -249,10 +256,10 @@ void CorvalentaAudioProcessor::setUpStages (bool isBass)
     presenceFilter.setInstrument (isBass);
     harmonicExciter.setInstrument (isBass);
 
-    attackRestorer.amount.setTargetValue (attackRestoreParam->load());
-    harmonicExciter.amount.setTargetValue (harmonicExciteParam->load());
+    setTargetUnlessApproximatelyEqual (attackRestorer.amount, attackRestoreParam->load());
+    setTargetUnlessApproximatelyEqual (harmonicExciter.amount, harmonicExciteParam->load());
     presenceFilter.setAmount (presenceAmountParam->load());
-    sustainShaper.amount.setTargetValue (sustainShapeParam->load());
+    setTargetUnlessApproximatelyEqual (sustainShaper.amount, sustainShapeParam->load());
 }
 
 void CorvalentaAudioProcessor::runChain (juce::dsp::AudioBlock<float>& block)
@@ -273,23 +280,37 @@ juce::AudioProcessorEditor* CorvalentaAudioProcessor::createEditor()
 // String Age moves the four amounts to itself plus their offsets; a hand move of
 // an amount records its new offset; an A/B flip keeps the setting being left
 // and makes the other one live. Changes that the macro or a flip sets off are
-// reported back here, nested in the report that caused them.
+// reported back here, nested in the report that caused them; when the host
+// made the change, it hears of them only from the announcer.
 void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID == "stringAge")
     {
         applyMacro (newValue);
+        hostAnnouncer.announceLater (amountIds);
         return;
     }
 
     if (parameterID == "abCompare")
     {
+        applyingSnapshot.exchange (true);
         applySnapshot (snapshots.flip (newValue > 0.5f, captureSnapshot()));
+        applyingSnapshot.exchange (false);
+        hostAnnouncer.announceLater (snapshotIds);
         return;
     }
 
     if (applyingMacro.load())
         return;
+
+    // A host handing back amounts announced before String Age moved on: the
+    // macro's amounts stand and no trim changes.
+    if (! applyingSnapshot.load() && hostAnnouncer.isHandBack (parameterID))
+    {
+        applyMacro (stringAgeParam->load());
+        hostAnnouncer.announceLater (amountIds);
+        return;
+    }
 
     const auto age = stringAgeParam->load();
 

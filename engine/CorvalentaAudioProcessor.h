@@ -3,6 +3,7 @@
 #include "ABCompareSlots.h"
 #include "AttackRestorer.h"
 #include "HarmonicExciter.h"
+#include "HostAnnouncer.h"
 #include "ParameterSnapshot.h"
 #include "PresenceFilter.h"
 #include "SustainShaper.h"
@@ -80,7 +81,8 @@ private:
     // Each restore amount minus String Age, unclamped; index order: Spark,
     // Bite, Shimmer, Bloom.
     std::array<std::atomic<float>, 4> macroOffsets { 0.0f, 0.0f, 0.0f, 0.0f };
-    std::atomic<bool> applyingMacro { false }; // set while the macro moves the amounts
+    std::atomic<bool> applyingMacro { false };    // set while the macro moves the amounts
+    std::atomic<bool> applyingSnapshot { false }; // set while an A/B flip makes the other setting live
 
     std::atomic<float>* stringAgeParam = nullptr;
     std::atomic<float>* instrumentParam = nullptr;
@@ -98,5 +100,8 @@ public:
     std::atomic<float> outputLevelDb { -100.0f };
 
 private:
+    // Last, so that it has stopped before anything it reads goes away.
+    HostAnnouncer hostAnnouncer { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvalentaAudioProcessor)
 };

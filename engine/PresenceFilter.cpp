@@ -1,9 +1,18 @@
 #include "PresenceFilter.h"
 
+#include "StageHelpers.h"
+
 void PresenceFilter::prepare (const juce::dsp::ProcessSpec& settings)
 {
     sampleRate = settings.sampleRate;
-    filter.prepare (settings);
+
+    const auto numChannels = (size_t) settings.numChannels;
+    if (channelFilters.size() > numChannels)
+        channelFilters.erase (channelFilters.begin() + (std::ptrdiff_t) numChannels, channelFilters.end());
+    while (channelFilters.size() < numChannels)
+        channelFilters.emplace_back (coefficients);
+    reset();
+
     amount.reset (sampleRate, 0.05);
     updateCoefficients();
     coefficientsDirty = false;
@@ -11,13 +20,13 @@ void PresenceFilter::prepare (const juce::dsp::ProcessSpec& settings)
 
 void PresenceFilter::reset()
 {
-    filter.reset();
+    for (auto& channelFilter : channelFilters)
+        channelFilter.reset();
 }
 
 void PresenceFilter::setAmount (float value)
 {
-    if (! juce::approximatelyEqual (value, amount.getTargetValue()))
-        amount.setTargetValue (value);
+    setTargetUnlessApproximatelyEqual (amount, value);
 }
 
 void PresenceFilter::setInstrument (bool bass)
@@ -31,13 +40,21 @@ void PresenceFilter::setInstrument (bool bass)
 
 void PresenceFilter::updateCoefficients()
 {
-    const auto cutOff = isBass ? 2500.0f : 5000.0f;
+    const auto nyquist = sampleRate / 2.0;
+    const auto shelfCutOff = isBass ? 2500.0f : 5000.0f;
     const auto fullAmountGainDb = isBass ? 5.0f : 6.0f;
     const auto gain = juce::Decibels::decibelsToGain (fullAmountGainDb * amount.getCurrentValue());
 
+    // At low sample rates the cut-off would reach Nyquist, where the shelf's
+    // poles leave the unit circle. It then sits at 99 % of Nyquist instead,
+    // which keeps the poles about 0.02 inside the circle: far more than
+    // single-precision rounding of the coefficients can move them, and any
+    // ringing decays by a factor e within some fifty samples.
+    const auto cutOff = shelfCutOff < nyquist ? shelfCutOff : (float) (nyquist * 0.99);
+
     // Written into the shared set in place: every channel filter picks the new
     // shelf up at its next sample and nothing is allocated.
-    *filter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (sampleRate, cutOff, 0.707f, gain);
+    *coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (sampleRate, cutOff, 0.707f, gain);
 }
 
 void PresenceFilter::process (const juce::dsp::AudioBlock<float>& block)
@@ -51,18 +68,24 @@ void PresenceFilter::process (const juce::dsp::AudioBlock<float>& block)
         coefficientsDirty = false;
     }
 
-    auto ioBlock = block;
-    filter.process (juce::dsp::ProcessContextReplacing<float> (ioBlock));
+    jassert (block.getNumChannels() <= channelFilters.size());
 
-    resetIfStateWentNonFinite (block);
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto channelBlock = block.getSingleChannelBlock (channel);
+        channelFilters[channel].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+    }
+
+    resetChannelsThatWentNonFinite (block);
 }
 
 // A NaN or infinity from upstream would stay in the filter state for good.
 // The channel filters keep their state to themselves, but the feedback carries
 // a non-finite state into every later output, so the last sample of each
 // channel tells whether the state is still finite. Checked once per block so
-// that finite audio pays nothing per sample.
-void PresenceFilter::resetIfStateWentNonFinite (const juce::dsp::AudioBlock<float>& block)
+// that finite audio pays nothing per sample; only the spoilt channel starts
+// again from rest, the others carry on untouched.
+void PresenceFilter::resetChannelsThatWentNonFinite (const juce::dsp::AudioBlock<float>& block)
 {
     const auto numSamples = block.getNumSamples();
 
@@ -71,8 +94,5 @@ void PresenceFilter::resetIfStateWentNonFinite (const juce::dsp::AudioBlock<floa
 
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
         if (! std::isfinite (block.getSample ((int) channel, (int) numSamples - 1)))
-        {
-            reset();
-            return;
-        }
+            channelFilters[channel].reset();
 }

@@ -17,6 +17,14 @@ inline float onePoleCoefficient (double sampleRate, double seconds)
     return std::exp (-1.0f / samples);
 }
 
+// A new target approximately equal to the current one changes nothing, so
+// that a host's float rounding of an unchanged setting never restarts a ramp.
+inline void setTargetUnlessApproximatelyEqual (juce::SmoothedValue<float>& ramp, float target)
+{
+    if (! juce::approximatelyEqual (target, ramp.getTargetValue()))
+        ramp.setTargetValue (target);
+}
+
 // A stage whose amount has come to rest at zero is skipped outright, leaving
 // the audio untouched and its memories where they were.
 inline bool isSettledAtZero (const juce::SmoothedValue<float>& amount)

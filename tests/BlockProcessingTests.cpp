@@ -237,3 +237,44 @@ TEST (BlockProcessing, BlockLongerThanPreparedRunsAsPreparedSizeBlocks)
                 ASSERT_EQ (whole.getSample (channel, start + i), piece.getSample (channel, i)) << start + i;
     }
 }
+
+TEST (BlockProcessing, TargetApproximatelyEqualToTheCurrentOneLeavesTheRampAlone)
+{
+    // Half-way through a ramp to full, a host sends full once more, rounded
+    // one float step below: the ramp must carry on untouched rather than
+    // start over. The twin never hears the second value.
+    for (const auto* id : { "wetDryMix", "attackRestore", "harmonicExcite", "sustainShape", "presenceAmount" })
+    {
+        PreparedProcessor nudged, twin;
+        int start = 0;
+
+        const auto setNormalised = [id] (PreparedProcessor& fixture, float value)
+        { fixture.processor.apvts.getParameter (id)->setValueNotifyingHost (value); };
+
+        // A quiet tone, so that Bloom lifts it too.
+        const auto runBothAndCompare = [&] (int numBlocks)
+        {
+            for (int block = 0; block < numBlocks; ++block, start += 512)
+            {
+                auto a = pluckedTone (2, 512, sampleRate, start % 48000);
+                a.applyGain (0.01f);
+                auto b = a;
+                nudged.process (a);
+                twin.process (b);
+                ASSERT_TRUE (bitIdentical (a, b)) << id << ", sample " << start;
+            }
+        };
+
+        // From rest at zero (the longest ramp, Spark's, takes 2400 samples).
+        for (auto* fixture : { &nudged, &twin })
+            setNormalised (*fixture, 0.0f);
+        runBothAndCompare (5);
+
+        for (auto* fixture : { &nudged, &twin })
+            setNormalised (*fixture, 1.0f);
+        runBothAndCompare (1);
+
+        setNormalised (nudged, std::nextafter (1.0f, 0.0f));
+        runBothAndCompare (8);
+    }
+}

@@ -121,3 +121,39 @@ TEST (Chain, NonFiniteInputIsForgottenByTheNextBlock)
         }
     }
 }
+
+TEST (Chain, EveryAmountAtFullGivesFiniteBoundedOutputAtAnySampleRate)
+{
+    const double sampleRates[] = { 1000.0, 1234.5678, 4999.0, 5000.0, 5001.0, 8000.0, 9999.0,
+                                   10000.0, 10001.0, 22050.0, 44100.0, 96000.0, 192000.0, 384000.0 };
+
+    for (const auto bass : { false, true })
+        for (const auto rate : sampleRates)
+        {
+            PreparedProcessor fixture (2, rate, 512);
+            fixture.set ("instrument", bass ? 1.0f : 0.0f);
+            for (const auto* id : { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" })
+                fixture.set (id, 1.0f);
+
+            // Loud noise reaches every frequency up to Nyquist; enough blocks
+            // for every ramp to arrive, even at the highest rate.
+            juce::Random random (1);
+            float largest = 0.0f;
+
+            for (int block = 0; block < 64; ++block)
+            {
+                auto buffer = makeBuffer (2, 512, [&random] (int, int) { return random.nextFloat() - 0.5f; });
+                fixture.process (buffer);
+
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < 512; ++i)
+                    {
+                        const auto sample = buffer.getSample (channel, i);
+                        ASSERT_TRUE (std::isfinite (sample)) << rate << (bass ? " bass" : " guitar") << ", block " << block;
+                        largest = std::max (largest, std::abs (sample));
+                    }
+            }
+
+            EXPECT_LT (largest, 8.0f) << rate << (bass ? " bass" : " guitar");
+        }
+}

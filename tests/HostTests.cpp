@@ -49,6 +49,15 @@ struct HostedPlugin : public testing::Test
         return true;
     }
 
+    // A block of tone, which also carries the parameter changes the host has
+    // gathered since the last one.
+    void processOneBlock()
+    {
+        auto buffer = decayingTone (plugin->getTotalNumOutputChannels(), 0);
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+    }
+
     static juce::AudioBuffer<float> decayingTone (int numChannels, int startSample)
     {
         juce::AudioBuffer<float> buffer (numChannels, blockSize);
@@ -225,9 +234,9 @@ float savedParameter (const juce::XmlElement& state, const char* id)
 }
 } // namespace
 
-// A host that changes a parameter is not told of the changes the effect makes
-// in reply (JUCE's VST3 wrapper drops nested reports), so the effect's inner
-// state is read back from its saved state.
+// The trims and the stored settings are no parameters, and a host hears of
+// the amounts the effect sets in reply to its changes only a little later, so
+// the effect's inner state is read back from its saved state.
 TEST_F (HostedPlugin, RestoresOffsetsAndBothSnapshots)
 {
     const auto& parameters = plugin->getParameters();
@@ -271,4 +280,155 @@ TEST_F (HostedPlugin, RestoresOffsetsAndBothSnapshots)
     EXPECT_EQ (savedParameter (*state, "stringAge"), 0.5f);
     EXPECT_NEAR (savedParameter (*state, "presenceAmount"), 0.8f, 1e-6f);
     EXPECT_NEAR (state->getDoubleAttribute ("presenceOffset"), 0.3, 1e-6);
+}
+
+namespace
+{
+// A parameter as the host holds it (normalised) and as the effect saves it
+// (plain); the effect's plain value over plainRange is the normalised one.
+struct HostedParameter
+{
+    const char* id;
+    int index;
+    float plainRange;
+};
+
+constexpr HostedParameter stringAge { "stringAge", 0, 1.0f }, instrument { "instrument", 1, 1.0f },
+                          spark { "presenceAmount", 2, 1.0f }, bite { "attackRestore", 3, 1.0f },
+                          shimmer { "harmonicExcite", 4, 1.0f }, bloom { "sustainShape", 5, 1.0f },
+                          wetDryMix { "wetDryMix", 6, 100.0f };
+
+const std::initializer_list<HostedParameter> amounts { spark, bite, shimmer, bloom };
+const std::initializer_list<HostedParameter> snapshotParameters { stringAge, instrument, spark, bite,
+                                                                  shimmer, bloom, wetDryMix };
+
+// Lists every parameter whose value the host shows differs from the effect's.
+juce::String disagreements (juce::AudioPluginInstance& plugin, std::initializer_list<HostedParameter> parameters)
+{
+    const auto state = effectStateOf (plugin);
+    if (state == nullptr)
+        return "no effect state";
+
+    juce::String result;
+    for (const auto& p : parameters)
+    {
+        const auto hosts = plugin.getParameters()[p.index]->getValue();
+        const auto effects = savedParameter (*state, p.id) / p.plainRange;
+        if (std::abs (hosts - effects) > 1e-6f)
+            result << p.id << ": host " << hosts << ", effect " << effects << "; ";
+    }
+    return result;
+}
+
+// Waits, serving the host's own messages meanwhile, until the host shows what
+// the effect holds; the effect announces within about a tenth of a second,
+// the rest is room for a slow machine.
+juce::String disagreementsAfterWaiting (juce::AudioPluginInstance& plugin, std::initializer_list<HostedParameter> parameters)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    auto result = disagreements (plugin, parameters);
+
+    while (result.isNotEmpty() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        result = disagreements (plugin, parameters);
+    }
+
+    return result;
+}
+} // namespace
+
+TEST_F (HostedPlugin, HostSeesWhatStringAgeAndABCompareChange)
+{
+    const auto& parameters = plugin->getParameters();
+
+    // Setting A: Spark trimmed down, Bass, a part of the dry signal.
+    parameters[spark.index]->setValueNotifyingHost (0.2f);
+    parameters[instrument.index]->setValueNotifyingHost (1.0f);
+    parameters[wetDryMix.index]->setValueNotifyingHost (0.4f);
+
+    parameters[stringAge.index]->setValueNotifyingHost (0.9f);
+    EXPECT_EQ (disagreementsAfterWaiting (*plugin, amounts), "") << "after String Age";
+
+    // Setting B, still at the defaults, comes in; then setting A comes back.
+    auto* abCompare = parameters[8];
+    for (const auto flipTo : { 1.0f, 0.0f })
+    {
+        abCompare->setValueNotifyingHost (flipTo);
+        EXPECT_EQ (disagreementsAfterWaiting (*plugin, snapshotParameters), "") << "after a flip to " << flipTo;
+    }
+}
+
+// A host hands the values it is told back to the effect with its next block.
+// When String Age has moved on in between, those values are out of date and
+// must not count as new trims.
+TEST_F (HostedPlugin, AmountsHandedBackAfterStringAgeMovedOnLeaveTheTrimsAlone)
+{
+    ASSERT_TRUE (prepare (juce::AudioChannelSet::stereo()));
+    const auto& parameters = plugin->getParameters();
+
+    parameters[stringAge.index]->setValueNotifyingHost (0.6f);
+    ASSERT_EQ (disagreementsAfterWaiting (*plugin, amounts), "");
+
+    parameters[stringAge.index]->setValueNotifyingHost (0.8f);
+    processOneBlock();
+
+    const auto state = effectStateOf (*plugin);
+    ASSERT_NE (state, nullptr);
+    for (const auto* offset : { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" })
+        EXPECT_EQ (state->getDoubleAttribute (offset, -1.0), 0.0) << offset;
+    for (const auto& amount : amounts)
+        EXPECT_NEAR (savedParameter (*state, amount.id), 0.8f, 1e-6f) << amount.id;
+
+    EXPECT_EQ (disagreementsAfterWaiting (*plugin, amounts), "");
+}
+
+// A flip sets each amount to its stored value after the macro has moved it;
+// a stored value that equals what was last announced is still the flip's own.
+TEST_F (HostedPlugin, FlipKeepsAnAmountThatMatchesTheLastAnnouncement)
+{
+    ASSERT_TRUE (prepare (juce::AudioChannelSet::stereo()));
+    const auto& parameters = plugin->getParameters();
+    auto* abCompare = parameters[8];
+
+    // Setting A: Spark 0.6 at String Age 0.5. Setting B: Spark 0.6 at 0.7.
+    // Each change is followed by a block, as a playing host does.
+    for (const auto& [parameter, value] : { std::pair { parameters[spark.index], 0.6f }, { abCompare, 1.0f },
+                                            { parameters[stringAge.index], 0.7f }, { parameters[spark.index], 0.6f } })
+    {
+        parameter->setValueNotifyingHost (value);
+        processOneBlock();
+    }
+
+    // A comes back and is announced, Spark 0.6 among it; B follows at once.
+    abCompare->setValueNotifyingHost (0.0f);
+    ASSERT_EQ (disagreementsAfterWaiting (*plugin, snapshotParameters), "");
+    abCompare->setValueNotifyingHost (1.0f);
+
+    const auto state = effectStateOf (*plugin);
+    ASSERT_NE (state, nullptr);
+    EXPECT_NEAR (savedParameter (*state, "stringAge"), 0.7f, 1e-6f);
+    EXPECT_NEAR (savedParameter (*state, spark.id), 0.6f, 1e-6f);
+    EXPECT_NEAR (state->getDoubleAttribute ("presenceOffset"), -0.1, 1e-6);
+}
+
+// Once the host has processed a block, an announcement is no longer due back:
+// the same value sent later is a setting of the user's.
+TEST_F (HostedPlugin, AnnouncedValueSentAgainAfterABlockIsANewSetting)
+{
+    ASSERT_TRUE (prepare (juce::AudioChannelSet::stereo()));
+    const auto& parameters = plugin->getParameters();
+
+    parameters[stringAge.index]->setValueNotifyingHost (0.7f);
+    ASSERT_EQ (disagreementsAfterWaiting (*plugin, amounts), "");
+    processOneBlock();
+
+    parameters[stringAge.index]->setValueNotifyingHost (0.5f);
+    parameters[spark.index]->setValueNotifyingHost (0.7f);
+    processOneBlock();
+
+    const auto state = effectStateOf (*plugin);
+    ASSERT_NE (state, nullptr);
+    EXPECT_NEAR (savedParameter (*state, spark.id), 0.7f, 1e-6f);
+    EXPECT_NEAR (state->getDoubleAttribute ("presenceOffset"), 0.2, 1e-6);
 }

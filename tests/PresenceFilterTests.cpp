@@ -164,7 +164,7 @@ TEST (PresenceFilter, ResetClearsTheStateButKeepsTheShelf)
             ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i));
 }
 
-TEST (PresenceFilter, NonFiniteSampleLeavesNoTraceOnceTheInputIsFiniteAgain)
+TEST (PresenceFilter, NonFiniteSampleLeavesNoTraceAndSparesTheOtherChannel)
 {
     constexpr double sampleRate = 48000.0;
 
@@ -172,30 +172,72 @@ TEST (PresenceFilter, NonFiniteSampleLeavesNoTraceOnceTheInputIsFiniteAgain)
                             -std::numeric_limits<float>::infinity() })
         for (const auto position : { 100, 511 })
         {
+            // The bad sample arrives on the left channel mid-ramp. Both twins
+            // see silence there; one of them is reset by hand afterwards,
+            // which is what the left channel must look like from then on,
+            // while the right channel must carry on as if nothing happened.
             auto filter = preparedFilter (sampleRate);
-            auto twin = preparedFilter (sampleRate);
+            auto untouched = preparedFilter (sampleRate);
+            auto restarted = preparedFilter (sampleRate);
 
-            // The bad sample arrives mid-ramp; the twin sees silence there and
-            // is reset by hand afterwards.
-            for (auto* f : { &filter, &twin })
+            for (auto* f : { &filter, &untouched, &restarted })
                 f->setAmount (1.0f);
             auto spoilt = decayingNote (2, 512, sampleRate);
             auto clean = spoilt;
             spoilt.setSample (0, position, bad);
             clean.setSample (0, position, 0.0f);
-            processed (filter, spoilt);
-            processed (twin, clean);
-            twin.reset();
+            const auto first = processed (filter, spoilt);
+            const auto firstUntouched = processed (untouched, clean);
+            processed (restarted, clean);
+            restarted.reset();
+
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (first.getSample (1, i), firstUntouched.getSample (1, i)) << bad << " at " << position;
 
             for (int block = 1; block < 8; ++block)
             {
                 const auto input = decayingNote (2, 512, sampleRate, block * 512);
-                const auto a = processed (filter, input);
-                const auto b = processed (twin, input);
+                const auto out = processed (filter, input);
+                const auto left = processed (restarted, input);
+                const auto right = processed (untouched, input);
 
-                for (int channel = 0; channel < 2; ++channel)
-                    for (int i = 0; i < 512; ++i)
-                        ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i)) << bad << " at " << position;
+                for (int i = 0; i < 512; ++i)
+                {
+                    ASSERT_EQ (out.getSample (0, i), left.getSample (0, i)) << bad << " at " << position;
+                    ASSERT_EQ (out.getSample (1, i), right.getSample (1, i)) << bad << " at " << position;
+                }
+            }
+        }
+}
+
+TEST (PresenceFilter, ShelfStaysStableAtAnySampleRateAndUnchangedWhereItWasAlready)
+{
+    const double sampleRates[] = { 1000.0, 1234.5678, 4999.0, 5000.0, 5001.0, 8000.0,
+                                   9999.0, 10000.0, 10001.0, 44100.0, 384000.0 };
+
+    for (const auto bass : { false, true })
+        for (const auto sampleRate : sampleRates)
+        {
+            auto filter = preparedFilter (sampleRate);
+            filter.setInstrument (bass);
+            filter.setAmount (1.0f);
+            settle (filter, sampleRate);
+
+            // Both poles inside the unit circle: the stability triangle of a
+            // biquad normalised to a0 = 1.
+            const auto& c = filter.getCoefficients().coefficients;
+            ASSERT_EQ (c.size(), 5);
+            EXPECT_LT (std::abs (c[4]), 1.0f) << sampleRate << (bass ? " bass" : " guitar");
+            EXPECT_LT (std::abs (c[3]), 1.0f + c[4]) << sampleRate << (bass ? " bass" : " guitar");
+
+            const auto cutOff = bass ? 2500.0f : 5000.0f;
+            if (cutOff < sampleRate / 2.0)
+            {
+                juce::dsp::IIR::Coefficients<float> unchanged;
+                unchanged = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
+                    sampleRate, cutOff, 0.707f, juce::Decibels::decibelsToGain (bass ? 5.0f : 6.0f));
+                EXPECT_EQ (coefficientsOf (filter), std::vector<float> (unchanged.coefficients.begin(), unchanged.coefficients.end()))
+                    << sampleRate << (bass ? " bass" : " guitar");
             }
         }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using juce::AudioChannelSet;
 
 namespace
@@ -61,9 +63,9 @@ TEST (Processor, GivesFixedAnswersToHostQueries)
     EXPECT_EQ (processor.getNumPrograms(), 1);
     processor.setCurrentProgram (5);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     processor.changeProgramName (0, "Renamed");
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
 
     EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
     EXPECT_EQ (processor.inputLevelDb.load(), -100.0f);
@@ -151,4 +153,23 @@ TEST (Parameters, ChoicesAndSwitchesHaveTwoValues)
 
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (processor.apvts.getParameter ("abCompare")), nullptr);
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (processor.apvts.getParameter ("bypass")), nullptr);
+}
+
+TEST (Processor, CanBeDeletedAwayFromTheMessageThread)
+{
+    // A host may delete the effect on a thread of its own, with a change for
+    // the host still to be announced, while the message thread runs on.
+    auto processor = std::make_unique<CorvalentaAudioProcessor>();
+    processor->apvts.getParameter ("stringAge")->setValueNotifyingHost (0.9f);
+
+    auto* messageManager = juce::MessageManager::getInstance();
+    std::thread host ([&]
+    {
+        processor.reset();
+        messageManager->stopDispatchLoop();
+    });
+
+    messageManager->runDispatchLoop();
+    host.join();
+    EXPECT_EQ (processor, nullptr);
 }
