@@ -18,8 +18,13 @@ stages=("$@")
 
 corvalenta_install_packages "${corvalenta_packages[@]}" "${corvalenta_test_packages[@]}"
 
-common=(-DCORVALENTA_BUILD_TESTS=ON -DCORVALENTA_BUILD_TOOLS=OFF -DCORVALENTA_JUCE_CHECKS=ON)
-sanitized=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only"
+common=(-DCORVALENTA_BUILD_TESTS=ON -DCORVALENTA_BUILD_TOOLS=OFF -DCORVALENTA_JUCE_CHECKS=ON
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Optimised lightly, so that a cold run of all stages stays short: the checks
+# build at -O1, the sanitizer builds at -O0 with line numbers for their reports.
+checks=("${common[@]}" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1
+        -DCORVALENTA_BUILD_BENCHMARKS=ON -DCORVALENTA_SANITIZERS= -DCORVALENTA_BUILD_FUZZER=OFF)
+sanitized=("${common[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only"
            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only"
            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCORVALENTA_BUILD_BENCHMARKS=OFF)
 
@@ -33,18 +38,15 @@ for stage in "${stages[@]}"; do
     started=$SECONDS
     case "$stage" in
         checks)
-            corvalenta_build checks "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DCORVALENTA_BUILD_BENCHMARKS=ON \
-                -DCORVALENTA_SANITIZERS= -DCORVALENTA_BUILD_FUZZER=OFF
+            corvalenta_build checks "${checks[@]}"
             run_tests checks
             ;;
         address)
-            corvalenta_build address "${common[@]}" "${sanitized[@]}" -DCORVALENTA_SANITIZERS=address,undefined \
-                -DCORVALENTA_BUILD_FUZZER=ON
+            corvalenta_build address "${sanitized[@]}" -DCORVALENTA_SANITIZERS=address,undefined -DCORVALENTA_BUILD_FUZZER=ON
             run_tests address
             ;;
         thread)
-            corvalenta_build thread "${common[@]}" "${sanitized[@]}" -DCORVALENTA_SANITIZERS=thread \
-                -DCORVALENTA_BUILD_FUZZER=OFF
+            corvalenta_build thread "${sanitized[@]}" -DCORVALENTA_SANITIZERS=thread -DCORVALENTA_BUILD_FUZZER=OFF
             run_tests thread
             ;;
         *)
