@@ -1,32 +1,26 @@
 #include "ABCompareSlots.h"
 
-#include <iterator>
+#include <cstring>
 #include <thread>
-
-namespace
-{
-constexpr float ParameterSnapshot::*snapshotFields[] = {
-    &ParameterSnapshot::stringAge, &ParameterSnapshot::instrument, &ParameterSnapshot::presence,
-    &ParameterSnapshot::attack,    &ParameterSnapshot::harmonic,   &ParameterSnapshot::sustain,
-    &ParameterSnapshot::wetDry,
-};
-
-static_assert (std::size (snapshotFields) * sizeof (float) == sizeof (ParameterSnapshot));
-} // namespace
 
 void ABCompareSlots::SharedSnapshot::store (const ParameterSnapshot& snapshot) noexcept
 {
-    for (size_t i = 0; i < std::size (snapshotFields); ++i)
-        fields[i].store (snapshot.*snapshotFields[i], std::memory_order_relaxed);
+    float values[fieldsPerSnapshot];
+    std::memcpy (values, &snapshot, sizeof (values));
+
+    for (size_t i = 0; i < fieldsPerSnapshot; ++i)
+        fields[i].store (values[i], std::memory_order_relaxed);
 }
 
 ParameterSnapshot ABCompareSlots::SharedSnapshot::load() const noexcept
 {
+    float values[fieldsPerSnapshot];
+
+    for (size_t i = 0; i < fieldsPerSnapshot; ++i)
+        values[i] = fields[i].load (std::memory_order_relaxed);
+
     ParameterSnapshot snapshot;
-
-    for (size_t i = 0; i < std::size (snapshotFields); ++i)
-        snapshot.*snapshotFields[i] = fields[i].load (std::memory_order_relaxed);
-
+    std::memcpy (&snapshot, values, sizeof (values));
     return snapshot;
 }
 

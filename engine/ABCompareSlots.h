@@ -61,6 +61,11 @@ public:
 private:
     static constexpr unsigned currentCopy = 1, flipping = 2, versionStep = 4;
 
+    // A setting is seven floats in a row, copied field by field through an
+    // array of them.
+    static constexpr size_t fieldsPerSnapshot = sizeof (ParameterSnapshot) / sizeof (float);
+    static_assert (sizeof (ParameterSnapshot) == fieldsPerSnapshot * sizeof (float));
+
     // A copy of the current slots, taken while no flip ran, with the state
     // word it was taken at.
     Snapshots readConsistent (unsigned& stateAtRead) const noexcept;
@@ -74,7 +79,7 @@ private:
         ParameterSnapshot load() const noexcept;
 
     private:
-        std::atomic<float> fields[sizeof (ParameterSnapshot) / sizeof (float)];
+        std::atomic<float> fields[fieldsPerSnapshot];
     };
 
     struct SharedCopy

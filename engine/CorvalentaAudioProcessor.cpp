@@ -4,6 +4,8 @@
 #include "SavedStateReader.h"
 #include "StageHelpers.h"
 
+#include <iterator>
+
 namespace
 {
 // The four restore amounts that follow String Age, in offset index order, and
@@ -13,11 +15,8 @@ constexpr const char* offsetNames[] = { "presenceOffset", "attackOffset", "harmo
 
 constexpr const char* listenedIds[] = { "stringAge", amountIds[0], amountIds[1], amountIds[2], amountIds[3], "abCompare" };
 
-// The seven parameters that an A/B flip sets.
-constexpr const char* snapshotIds[] = { "stringAge", "instrument", amountIds[0], amountIds[1],
-                                        amountIds[2], amountIds[3], "wetDryMix" };
-
-// Saved snapshot attributes are the slot's prefix followed by these suffixes.
+// The fields of an A/B setting, the parameters they belong to, and the
+// suffixes their saved attributes carry after the slot's prefix.
 struct SnapshotField
 {
     const char* suffix;
@@ -34,6 +33,17 @@ constexpr SnapshotField snapshotFields[] = {
     { "Sustain", &ParameterSnapshot::sustain, "sustainShape" },
     { "WetDry", &ParameterSnapshot::wetDry, "wetDryMix" },
 };
+
+// The seven parameters that an A/B flip sets.
+constexpr auto snapshotIds = []
+{
+    std::array<const char*, std::size (snapshotFields)> ids {};
+
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = snapshotFields[i].parameterId;
+
+    return ids;
+}();
 
 float levelInDecibels (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
