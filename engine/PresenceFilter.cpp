@@ -45,12 +45,16 @@ void PresenceFilter::updateCoefficients()
     const auto fullAmountGainDb = isBass ? 5.0f : 6.0f;
     const auto gain = juce::Decibels::decibelsToGain (fullAmountGainDb * amount.getCurrentValue());
 
-    // At low sample rates the cut-off would reach Nyquist, where the shelf's
-    // poles leave the unit circle. It then sits at 99 % of Nyquist instead,
-    // which keeps the poles about 0.02 inside the circle: far more than
-    // single-precision rounding of the coefficients can move them, and any
-    // ringing decays by a factor e within some fifty samples.
-    const auto cutOff = shelfCutOff < nyquist ? shelfCutOff : (float) (nyquist * 0.99);
+    // As the cut-off nears Nyquist both poles of the shelf close in on z = -1,
+    // and in single precision they reach the unit circle before the cut-off
+    // reaches Nyquist: the cosine of the angle rounds to -1 within 2.4e-4 rad
+    // of pi, and one rounding step of a coefficient moves a pole pair at -1
+    // by up to 3.5e-4. So at low sample rates the cut-off goes no higher than
+    // 99 % of Nyquist, which keeps the poles about 0.02 inside the circle at
+    // any rate: far more than rounding can move them, and any ringing decays
+    // by a factor e within some fifty samples.
+    const auto highestCutOff = (float) (nyquist * 0.99);
+    const auto cutOff = std::min (shelfCutOff, highestCutOff);
 
     // Written into the shared set in place: every channel filter picks the new
     // shelf up at its next sample and nothing is allocated.

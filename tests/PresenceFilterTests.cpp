@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 namespace
 {
@@ -26,6 +28,18 @@ void settle (PresenceFilter& filter, double sampleRate)
     juce::AudioBuffer<float> silence (2, (int) sampleRate / 10);
     silence.clear();
     processed (filter, silence);
+}
+
+// Magnitude of the larger pole of a biquad normalised to a0 = 1, worked out
+// in double precision from the coefficients the filter really uses.
+double largestPoleMagnitude (float a1, float a2)
+{
+    const auto discriminant = (double) a1 * a1 - 4.0 * a2;
+    if (discriminant < 0.0)
+        return std::sqrt ((double) a2);
+
+    const auto root = std::sqrt (discriminant);
+    return std::max (std::abs (-a1 + root), std::abs (-a1 - root)) / 2.0;
 }
 
 float magnitudeDb (const PresenceFilter& filter, double frequency, double sampleRate)
@@ -212,32 +226,43 @@ TEST (PresenceFilter, NonFiniteSampleLeavesNoTraceAndSparesTheOtherChannel)
 
 TEST (PresenceFilter, ShelfStaysStableAtAnySampleRateAndUnchangedWhereItWasAlready)
 {
-    const double sampleRates[] = { 1000.0, 1234.5678, 4999.0, 5000.0, 5001.0, 8000.0,
-                                   9999.0, 10000.0, 10001.0, 44100.0, 384000.0 };
+    // Around twice each cut-off, where the shelf's poles come closest to the
+    // unit circle, the rates step from a cut-off above Nyquist to just below.
+    const double sampleRates[] = { 1000.0, 1234.5678, 4999.0, 5000.0, 5000.0001, 5001.0, 8000.0, 9999.0,
+                                   10000.0, 10000.0001, 10000.0004, 10001.0, 44100.0, 384000.0 };
 
     for (const auto bass : { false, true })
         for (const auto sampleRate : sampleRates)
-        {
-            auto filter = preparedFilter (sampleRate);
-            filter.setInstrument (bass);
-            filter.setAmount (1.0f);
-            settle (filter, sampleRate);
-
-            // Both poles inside the unit circle: the stability triangle of a
-            // biquad normalised to a0 = 1.
-            const auto& c = filter.getCoefficients().coefficients;
-            ASSERT_EQ (c.size(), 5);
-            EXPECT_LT (std::abs (c[4]), 1.0f) << sampleRate << (bass ? " bass" : " guitar");
-            EXPECT_LT (std::abs (c[3]), 1.0f + c[4]) << sampleRate << (bass ? " bass" : " guitar");
-
-            const auto cutOff = bass ? 2500.0f : 5000.0f;
-            if (cutOff < sampleRate / 2.0)
+            for (const auto amountValue : { 0.0f, 0.5f, 1.0f })
             {
-                juce::dsp::IIR::Coefficients<float> unchanged;
-                unchanged = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
-                    sampleRate, cutOff, 0.707f, juce::Decibels::decibelsToGain (bass ? 5.0f : 6.0f));
-                EXPECT_EQ (coefficientsOf (filter), std::vector<float> (unchanged.coefficients.begin(), unchanged.coefficients.end()))
-                    << sampleRate << (bass ? " bass" : " guitar");
+                std::ostringstream where;
+                where << std::setprecision (10) << sampleRate << (bass ? " bass" : " guitar") << ", amount " << amountValue;
+
+                auto filter = preparedFilter (sampleRate);
+                filter.setInstrument (bass);
+                filter.setAmount (amountValue);
+                settle (filter, sampleRate);
+
+                // The poles keep a real margin inside the circle, and an
+                // impulse has died away well within a second.
+                const auto& c = filter.getCoefficients().coefficients;
+                ASSERT_EQ (c.size(), 5);
+                EXPECT_LT (largestPoleMagnitude (c[3], c[4]), 0.99) << where.str();
+
+                const auto impulse = makeBuffer (2, (int) sampleRate, [] (int, int i) { return i == 0 ? 1.0f : 0.0f; });
+                const auto response = processed (filter, impulse);
+                EXPECT_LT (response.getMagnitude (0, response.getNumSamples() - 100, 100), 1e-6f)
+                    << "rings for a second at " << where.str();
+
+                // Below the top 1 % of the band the shelf is JUCE's own, bit for bit.
+                const auto cutOff = bass ? 2500.0f : 5000.0f;
+                if (cutOff <= 0.99 * sampleRate / 2.0)
+                {
+                    juce::dsp::IIR::Coefficients<float> unchanged;
+                    unchanged = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (
+                        sampleRate, cutOff, 0.707f, juce::Decibels::decibelsToGain ((bass ? 5.0f : 6.0f) * amountValue));
+                    EXPECT_EQ (coefficientsOf (filter), std::vector<float> (unchanged.coefficients.begin(), unchanged.coefficients.end()))
+                        << where.str();
+                }
             }
-        }
 }
