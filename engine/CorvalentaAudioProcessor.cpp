@@ -8,12 +8,16 @@
 
 namespace
 {
-// The four restore amounts that follow String Age, in offset index order, and
-// the names their offsets are saved under.
-constexpr const char* amountIds[] = { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" };
-constexpr const char* offsetNames[] = { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" };
+// The names the four amounts' offsets are saved under, in offset index order.
+constexpr const char* offsetNames[StringAgeMacro::numAmounts] = { "presenceOffset", "attackOffset", "harmonicOffset",
+                                                                  "sustainOffset" };
 
-constexpr const char* listenedIds[] = { "stringAge", amountIds[0], amountIds[1], amountIds[2], amountIds[3], "abCompare" };
+constexpr const char* listenedIds[] = { "stringAge",
+                                        StringAgeMacro::amountIds[0],
+                                        StringAgeMacro::amountIds[1],
+                                        StringAgeMacro::amountIds[2],
+                                        StringAgeMacro::amountIds[3],
+                                        "abCompare" };
 
 // The fields of an A/B setting, the parameters they belong to, and the
 // suffixes their saved attributes carry after the slot's prefix.
@@ -169,7 +173,7 @@ void CorvalentaAudioProcessor::releaseResources()
 void CorvalentaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    hostAnnouncer.forgetAnnouncements(); // whatever the host hands back came ahead of this block
+    stringAgeMacro.announcePending();
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -287,61 +291,20 @@ juce::AudioProcessorEditor* CorvalentaAudioProcessor::createEditor()
     return new CorvalentaAudioProcessorEditor (*this);
 }
 
-// String Age moves the four amounts to itself plus their offsets; a hand move of
-// an amount records its new offset; an A/B flip keeps the setting being left
-// and makes the other one live. Changes that the macro or a flip sets off are
-// reported back here, nested in the report that caused them; when the host
-// made the change, it hears of them only from the announcer.
+// String Age moves the four amounts, a hand move of an amount changes its
+// trim, and an A/B flip keeps the setting being left and makes the other one
+// live; the macro tells the effect's own changes from everybody else's.
 void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID == "stringAge")
-    {
-        applyMacro (newValue);
-        hostAnnouncer.announceLater (amountIds);
-        return;
-    }
-
-    if (parameterID == "abCompare")
-    {
-        applyingSnapshot.exchange (true);
-        applySnapshot (snapshots.flip (newValue > 0.5f, captureSnapshot()));
-        applyingSnapshot.exchange (false);
-        hostAnnouncer.announceLater (snapshotIds);
-        return;
-    }
-
-    if (applyingMacro.load())
-        return;
-
-    // A host handing back amounts announced before String Age moved on: the
-    // macro's amounts stand and no trim changes.
-    if (! applyingSnapshot.load() && hostAnnouncer.isHandBack (parameterID))
-    {
-        applyMacro (stringAgeParam->load());
-        hostAnnouncer.announceLater (amountIds);
-        return;
-    }
-
-    const auto age = stringAgeParam->load();
-
-    for (size_t index = 0; index < macroOffsets.size(); ++index)
-        if (parameterID == amountIds[index])
-            macroOffsets[index].store (newValue - age);
-}
-
-void CorvalentaAudioProcessor::applyMacro (float stringAgeValue)
-{
-    applyingMacro.exchange (true);
-
-    for (size_t index = 0; index < macroOffsets.size(); ++index)
-    {
-        const auto target = juce::jlimit (0.0f, 1.0f, macroOffsets[index].load() + stringAgeValue);
-
-        if (auto* parameter = apvts.getParameter (amountIds[index]))
-            parameter->setValueNotifyingHost (target);
-    }
-
-    applyingMacro.exchange (false);
+        stringAgeMacro.stringAgeChanged (newValue);
+    else if (parameterID == "abCompare")
+        stringAgeMacro.flip (snapshotIds, [&]
+        {
+            applySnapshot (snapshots.flip (newValue > 0.5f, captureSnapshot()));
+        });
+    else
+        stringAgeMacro.amountChanged (parameterID, newValue);
 }
 
 void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
@@ -376,8 +339,8 @@ void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (xml == nullptr)
         return;
 
-    for (size_t index = 0; index < macroOffsets.size(); ++index)
-        xml->setAttribute (offsetNames[index], (double) macroOffsets[index].load());
+    for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
+        xml->setAttribute (offsetNames[index], (double) stringAgeMacro.offset (index));
 
     const auto writeSnapshot = [&xml] (const juce::String& prefix, const ParameterSnapshot& snapshot)
     {
@@ -402,27 +365,30 @@ void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (! saved.isValid())
         return;
 
-    apvts.replaceState (saved.parameterTree (apvts));
-
-    for (size_t index = 0; index < macroOffsets.size(); ++index)
-        macroOffsets[index].store (saved.number (offsetNames[index], 0.0f));
-
-    // A slot's field is limited to its parameter's range, so that a flip never
-    // hands the host a value it cannot take.
-    const auto readSnapshot = [this, &saved] (const juce::String& prefix, ParameterSnapshot& snapshot)
+    stringAgeMacro.restore ([&]
     {
-        for (const auto& [suffix, field, parameterId] : snapshotFields)
-            snapshot.*field = apvts.getParameterRange (parameterId).getRange().clipValue (
-                saved.number (prefix + suffix, snapshot.*field));
-    };
+        apvts.replaceState (saved.parameterTree (apvts));
 
-    snapshots.update ([&readSnapshot] (ABCompareSlots::Snapshots& slots)
-    {
-        readSnapshot ("snapA", slots.snapA);
-        readSnapshot ("snapB", slots.snapB);
+        for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
+            stringAgeMacro.setOffset (index, saved.number (offsetNames[index], 0.0f));
+
+        // A slot's field is limited to its parameter's range, so that a flip
+        // never hands the host a value it cannot take.
+        const auto readSnapshot = [this, &saved] (const juce::String& prefix, ParameterSnapshot& snapshot)
+        {
+            for (const auto& [suffix, field, parameterId] : snapshotFields)
+                snapshot.*field = apvts.getParameterRange (parameterId).getRange().clipValue (
+                    saved.number (prefix + suffix, snapshot.*field));
+        };
+
+        snapshots.update ([&readSnapshot] (ABCompareSlots::Snapshots& slots)
+        {
+            readSnapshot ("snapA", slots.snapA);
+            readSnapshot ("snapB", slots.snapB);
+        });
+
+        stringAgeMacro.applyMacro (stringAgeParam->load());
     });
-
-    applyMacro (stringAgeParam->load());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -3,9 +3,9 @@
 #include "ABCompareSlots.h"
 #include "AttackRestorer.h"
 #include "HarmonicExciter.h"
-#include "HostAnnouncer.h"
 #include "ParameterSnapshot.h"
 #include "PresenceFilter.h"
+#include "StringAgeMacro.h"
 #include "SustainShaper.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -57,9 +57,9 @@ public:
 
 private:
     ABCompareSlots snapshots; // setting A while B is live, setting B while A is live
+    StringAgeMacro stringAgeMacro { apvts };
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void applyMacro (float stringAgeValue);
     void applySnapshot (const ParameterSnapshot& snapshot);
     ParameterSnapshot captureSnapshot() const;
 
@@ -78,12 +78,6 @@ private:
     juce::AudioBuffer<float> dryBuffer;
     juce::SmoothedValue<float> mixSmoother { 1.0f };
 
-    // Each restore amount minus String Age, unclamped; index order: Spark,
-    // Bite, Shimmer, Bloom.
-    std::array<std::atomic<float>, 4> macroOffsets { 0.0f, 0.0f, 0.0f, 0.0f };
-    std::atomic<bool> applyingMacro { false };    // set while the macro moves the amounts
-    std::atomic<bool> applyingSnapshot { false }; // set while an A/B flip makes the other setting live
-
     std::atomic<float>* stringAgeParam = nullptr;
     std::atomic<float>* instrumentParam = nullptr;
     std::atomic<float>* presenceAmountParam = nullptr;
@@ -100,8 +94,5 @@ public:
     std::atomic<float> outputLevelDb { -100.0f };
 
 private:
-    // Last, so that it has stopped before anything it reads goes away.
-    HostAnnouncer hostAnnouncer { *this };
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvalentaAudioProcessor)
 };

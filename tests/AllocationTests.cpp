@@ -134,6 +134,10 @@ TEST (Allocation, ProcessBlockNeverAllocates)
         for (int block = 0; block < 10; ++block)
             run ("ramps arriving, a stage settling at zero");
 
+        fixture.set ("stringAge", 0.7f);
+        fixture.set ("abCompare", 1.0f);
+        run ("telling the host what String Age and a flip changed");
+
         fixture.set ("monitorMode", 1.0f);
         run ("Delta");
 

@@ -3,9 +3,20 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -235,8 +246,8 @@ float savedParameter (const juce::XmlElement& state, const char* id)
 } // namespace
 
 // The trims and the stored settings are no parameters, and a host hears of
-// the amounts the effect sets in reply to its changes only a little later, so
-// the effect's inner state is read back from its saved state.
+// the amounts the effect sets in reply to its changes only with its next
+// process call, so the effect's inner state is read back from its saved state.
 TEST_F (HostedPlugin, RestoresOffsetsAndBothSnapshots)
 {
     const auto& parameters = plugin->getParameters();
@@ -296,114 +307,259 @@ struct HostedParameter
 constexpr HostedParameter stringAge { "stringAge", 0, 1.0f }, instrument { "instrument", 1, 1.0f },
                           spark { "presenceAmount", 2, 1.0f }, bite { "attackRestore", 3, 1.0f },
                           shimmer { "harmonicExcite", 4, 1.0f }, bloom { "sustainShape", 5, 1.0f },
-                          wetDryMix { "wetDryMix", 6, 100.0f };
+                          wetDryMix { "wetDryMix", 6, 100.0f }, abCompare { "abCompare", 8, 1.0f };
 
 const std::initializer_list<HostedParameter> amounts { spark, bite, shimmer, bloom };
 const std::initializer_list<HostedParameter> snapshotParameters { stringAge, instrument, spark, bite,
                                                                   shimmer, bloom, wetDryMix };
 
-// Lists every parameter whose value the host shows differs from the effect's.
-juce::String disagreements (juce::AudioPluginInstance& plugin, std::initializer_list<HostedParameter> parameters)
+constexpr const char* offsetAttributes[] = { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" };
+
+// A host's list of parameter changes for one process call, as VST3 passes
+// them both ways: the host's changes in, the plug-in's own changes out.
+class ParameterChanges final : public Steinberg::Vst::IParameterChanges
 {
-    const auto state = effectStateOf (plugin);
-    if (state == nullptr)
-        return "no effect state";
+public:
+    ParameterChanges() = default;
 
-    juce::String result;
-    for (const auto& p : parameters)
+    ParameterChanges (std::initializer_list<std::pair<Steinberg::Vst::ParamID, double>> changes)
     {
-        const auto hosts = plugin.getParameters()[p.index]->getValue();
-        const auto effects = savedParameter (*state, p.id) / p.plainRange;
-        if (std::abs (hosts - effects) > 1e-6f)
-            result << p.id << ": host " << hosts << ", effect " << effects << "; ";
-    }
-    return result;
-}
-
-// Waits, serving the host's own messages meanwhile, until the host shows what
-// the effect holds; the effect announces within about a tenth of a second,
-// the rest is room for a slow machine.
-juce::String disagreementsAfterWaiting (juce::AudioPluginInstance& plugin, std::initializer_list<HostedParameter> parameters)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
-    auto result = disagreements (plugin, parameters);
-
-    while (result.isNotEmpty() && juce::Time::getMillisecondCounter() < deadline)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        result = disagreements (plugin, parameters);
+        for (const auto& [id, value] : changes)
+        {
+            Steinberg::int32 index = 0;
+            addParameterData (id, index)->addPoint (0, value, index);
+        }
     }
 
-    return result;
-}
+    // The last value of each parameter that has changes.
+    std::map<Steinberg::Vst::ParamID, double> lastValues() const
+    {
+        std::map<Steinberg::Vst::ParamID, double> values;
+        for (const auto& queue : queues)
+            if (! queue.points.empty())
+                values[queue.id] = queue.points.back().second;
+        return values;
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; } // lives on the test's stack
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
+
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override
+    {
+        return index >= 0 && index < getParameterCount() ? &queues[(size_t) index] : nullptr;
+    }
+
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID& id,
+                                                                   Steinberg::int32& index) override
+    {
+        for (index = 0; index < getParameterCount(); ++index)
+            if (queues[(size_t) index].id == id)
+                return &queues[(size_t) index];
+
+        queues.emplace_back().id = id;
+        return &queues.back();
+    }
+
+private:
+    struct Queue final : public Steinberg::Vst::IParamValueQueue
+    {
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+        {
+            *object = nullptr;
+            return Steinberg::kNoInterface;
+        }
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        Steinberg::int32 PLUGIN_API getPointCount() override { return (Steinberg::int32) points.size(); }
+
+        Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& offset,
+                                                Steinberg::Vst::ParamValue& value) override
+        {
+            if (index < 0 || index >= getPointCount())
+                return Steinberg::kInvalidArgument;
+
+            std::tie (offset, value) = points[(size_t) index];
+            return Steinberg::kResultOk;
+        }
+
+        Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32 offset, Steinberg::Vst::ParamValue value,
+                                                Steinberg::int32& index) override
+        {
+            index = getPointCount();
+            points.emplace_back (offset, value);
+            return Steinberg::kResultOk;
+        }
+
+        Steinberg::Vst::ParamID id = 0;
+        std::vector<std::pair<Steinberg::int32, Steinberg::Vst::ParamValue>> points;
+    };
+
+    std::deque<Queue> queues; // the plug-in holds on to queue pointers while it adds to others
+};
 } // namespace
 
-TEST_F (HostedPlugin, HostSeesWhatStringAgeAndABCompareChange)
+// A process call made straight through the plug-in's VST3 interface, as a
+// host makes it: the changes going in are the host's own, and those coming
+// out are how the plug-in tells the host of changes it made itself.
+struct HostedPluginCalledDirectly : public HostedPlugin
 {
-    const auto& parameters = plugin->getParameters();
+    void SetUp() override
+    {
+        HostedPlugin::SetUp();
+        ASSERT_TRUE (prepare (juce::AudioChannelSet::stereo()));
 
+        struct ComponentFinder : public juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } finder;
+
+        plugin->getExtensions (finder);
+        auto* component = finder.component;
+        ASSERT_NE (component, nullptr);
+        ASSERT_EQ (component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &audioProcessor),
+                   Steinberg::kResultOk);
+    }
+
+    void TearDown() override
+    {
+        if (audioProcessor != nullptr)
+            audioProcessor->release();
+    }
+
+    Steinberg::Vst::ParamID idOf (const HostedParameter& p) const
+    {
+        const auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (plugin->getParameters()[p.index]);
+        return hosted != nullptr ? (Steinberg::Vst::ParamID) hosted->getParameterID().getLargeIntValue() : 0;
+    }
+
+    // One block with the host's changes; returns what the plug-in hands out.
+    std::map<Steinberg::Vst::ParamID, double> process (ParameterChanges in)
+    {
+        std::vector<float> inputs[2], outputs[2];
+        float* inputPointers[2];
+        float* outputPointers[2];
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            inputs[channel].assign (blockSize, 0.1f);
+            outputs[channel].assign (blockSize, 0.0f);
+            inputPointers[channel] = inputs[channel].data();
+            outputPointers[channel] = outputs[channel].data();
+        }
+
+        Steinberg::Vst::AudioBusBuffers input, output;
+        input.numChannels = output.numChannels = 2;
+        input.channelBuffers32 = inputPointers;
+        output.channelBuffers32 = outputPointers;
+
+        ParameterChanges out;
+        Steinberg::Vst::ProcessData data;
+        data.processMode = Steinberg::Vst::kRealtime;
+        data.symbolicSampleSize = Steinberg::Vst::kSample32;
+        data.numSamples = blockSize;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &input;
+        data.outputs = &output;
+        data.inputParameterChanges = &in;
+        data.outputParameterChanges = &out;
+
+        EXPECT_EQ (audioProcessor->process (data), Steinberg::kResultTrue);
+        return out.lastValues();
+    }
+
+    // Every parameter in parameters that the host was told of, with the value
+    // it was told, where that differs from what the effect holds.
+    juce::String toldDifferently (const std::map<Steinberg::Vst::ParamID, double>& told,
+                                  std::initializer_list<HostedParameter> parameters)
+    {
+        const auto state = effectStateOf (*plugin);
+        if (state == nullptr)
+            return "no effect state";
+
+        juce::String result;
+        for (const auto& p : parameters)
+        {
+            const auto found = told.find (idOf (p));
+            const auto effects = savedParameter (*state, p.id) / p.plainRange;
+
+            if (found == told.end())
+                result << p.id << ": not told; ";
+            else if (std::abs (found->second - effects) > 1e-6)
+                result << p.id << ": told " << found->second << ", effect " << effects << "; ";
+        }
+        return result;
+    }
+
+    Steinberg::Vst::IAudioProcessor* audioProcessor = nullptr;
+};
+
+// Inside a change the host makes, JUCE's VST3 wrapper passes no report on, so
+// what String Age and a flip set in reply must reach the host otherwise: as
+// output parameter changes of the very process call that brought the change.
+TEST_F (HostedPluginCalledDirectly, HostIsToldWhatStringAgeAndABCompareChangeWithTheSameProcessCall)
+{
     // Setting A: Spark trimmed down, Bass, a part of the dry signal.
-    parameters[spark.index]->setValueNotifyingHost (0.2f);
-    parameters[instrument.index]->setValueNotifyingHost (1.0f);
-    parameters[wetDryMix.index]->setValueNotifyingHost (0.4f);
+    process ({ { idOf (spark), 0.2 }, { idOf (instrument), 1.0 }, { idOf (wetDryMix), 0.4 } });
 
-    parameters[stringAge.index]->setValueNotifyingHost (0.9f);
-    EXPECT_EQ (disagreementsAfterWaiting (*plugin, amounts), "") << "after String Age";
+    EXPECT_EQ (toldDifferently (process ({ { idOf (stringAge), 0.9 } }), amounts), "") << "after String Age";
 
     // Setting B, still at the defaults, comes in; then setting A comes back.
-    auto* abCompare = parameters[8];
-    for (const auto flipTo : { 1.0f, 0.0f })
-    {
-        abCompare->setValueNotifyingHost (flipTo);
-        EXPECT_EQ (disagreementsAfterWaiting (*plugin, snapshotParameters), "") << "after a flip to " << flipTo;
-    }
+    for (const auto flipTo : { 1.0, 0.0 })
+        EXPECT_EQ (toldDifferently (process ({ { idOf (abCompare), flipTo } }), snapshotParameters), "")
+            << "after a flip to " << flipTo;
+
+    EXPECT_TRUE (process ({}).empty()) << "told twice";
 }
 
-// A host hands the values it is told back to the effect with its next block.
-// When String Age has moved on in between, those values are out of date and
-// must not count as new trims.
-TEST_F (HostedPlugin, AmountsHandedBackAfterStringAgeMovedOnLeaveTheTrimsAlone)
+// A host may hand what it was told back blocks later, when String Age has
+// moved on; the amounts stay where the macro puts them, and no trim changes.
+TEST_F (HostedPluginCalledDirectly, AmountsHandedBackBlocksLaterLeaveTheTrimsAlone)
 {
-    ASSERT_TRUE (prepare (juce::AudioChannelSet::stereo()));
-    const auto& parameters = plugin->getParameters();
+    const auto told = process ({ { idOf (stringAge), 0.6 } });
+    ASSERT_EQ (told.count (idOf (spark)), 1u);
 
-    parameters[stringAge.index]->setValueNotifyingHost (0.6f);
-    ASSERT_EQ (disagreementsAfterWaiting (*plugin, amounts), "");
+    for (int block = 0; block < 3; ++block)
+        process ({});
 
-    parameters[stringAge.index]->setValueNotifyingHost (0.8f);
-    processOneBlock();
+    process ({ { idOf (stringAge), 0.8 }, { idOf (spark), told.at (idOf (spark)) } });
 
     const auto state = effectStateOf (*plugin);
     ASSERT_NE (state, nullptr);
-    for (const auto* offset : { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" })
-        EXPECT_EQ (state->getDoubleAttribute (offset, -1.0), 0.0) << offset;
-    for (const auto& amount : amounts)
-        EXPECT_NEAR (savedParameter (*state, amount.id), 0.8f, 1e-6f) << amount.id;
-
-    EXPECT_EQ (disagreementsAfterWaiting (*plugin, amounts), "");
+    EXPECT_NEAR (savedParameter (*state, spark.id), 0.8f, 1e-6f);
+    EXPECT_EQ (state->getDoubleAttribute ("presenceOffset", -1.0), 0.0);
 }
 
 // A flip sets each amount to its stored value after the macro has moved it;
-// a stored value that equals what was last announced is still the flip's own.
+// a stored value that equals what the host was last told is still the flip's
+// own.
 TEST_F (HostedPlugin, FlipKeepsAnAmountThatMatchesTheLastAnnouncement)
 {
     ASSERT_TRUE (prepare (juce::AudioChannelSet::stereo()));
     const auto& parameters = plugin->getParameters();
-    auto* abCompare = parameters[8];
+    auto* flip = parameters[abCompare.index];
 
     // Setting A: Spark 0.6 at String Age 0.5. Setting B: Spark 0.6 at 0.7.
     // Each change is followed by a block, as a playing host does.
-    for (const auto& [parameter, value] : { std::pair { parameters[spark.index], 0.6f }, { abCompare, 1.0f },
+    for (const auto& [parameter, value] : { std::pair { parameters[spark.index], 0.6f }, { flip, 1.0f },
                                             { parameters[stringAge.index], 0.7f }, { parameters[spark.index], 0.6f } })
     {
         parameter->setValueNotifyingHost (value);
         processOneBlock();
     }
 
-    // A comes back and is announced, Spark 0.6 among it; B follows at once.
-    abCompare->setValueNotifyingHost (0.0f);
-    ASSERT_EQ (disagreementsAfterWaiting (*plugin, snapshotParameters), "");
-    abCompare->setValueNotifyingHost (1.0f);
+    // A comes back and the host is told of it, Spark 0.6 among it; B follows.
+    flip->setValueNotifyingHost (0.0f);
+    processOneBlock();
+    flip->setValueNotifyingHost (1.0f);
 
     const auto state = effectStateOf (*plugin);
     ASSERT_NE (state, nullptr);
@@ -412,23 +568,105 @@ TEST_F (HostedPlugin, FlipKeepsAnAmountThatMatchesTheLastAnnouncement)
     EXPECT_NEAR (state->getDoubleAttribute ("presenceOffset"), -0.1, 1e-6);
 }
 
-// Once the host has processed a block, an announcement is no longer due back:
-// the same value sent later is a setting of the user's.
-TEST_F (HostedPlugin, AnnouncedValueSentAgainAfterABlockIsANewSetting)
+namespace
+{
+// The threads on which the host hears of parameter changes.
+struct ReportThreads : public juce::AudioProcessorParameter::Listener
+{
+    explicit ReportThreads (juce::AudioProcessor& hosted) : parameters (hosted.getParameters())
+    {
+        for (auto* parameter : parameters)
+            parameter->addListener (this);
+    }
+
+    ~ReportThreads() override
+    {
+        for (auto* parameter : parameters)
+            parameter->removeListener (this);
+    }
+
+    void parameterValueChanged (int, float) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        threads.insert (std::this_thread::get_id());
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    const juce::Array<juce::AudioProcessorParameter*> parameters;
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+};
+
+// Serves the host's messages while its audio thread plays blocks, each block
+// after the host's automation step for it.
+template <typename Automation>
+void playWhileServingMessages (juce::AudioPluginInstance& plugin, int numBlocks, int blockLength,
+                               std::thread::id& audioThread, Automation&& automate)
+{
+    auto* messageManager = juce::MessageManager::getInstance();
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockLength);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            automate (block);
+            buffer.clear();
+            plugin.processBlock (buffer, midi);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+
+        messageManager->stopDispatchLoop();
+    });
+
+    audioThread = audio.get_id();
+    messageManager->runDispatchLoop();
+    audio.join();
+}
+} // namespace
+
+// A VST3 host takes calls from a plug-in only on its own threads: whatever
+// String Age and a flip set off must never reach it from a thread the
+// plug-in runs itself, such as JUCE's private message thread on Linux.
+TEST_F (HostedPlugin, ReportsReachTheHostOnlyOnItsOwnThreads)
 {
     ASSERT_TRUE (prepare (juce::AudioChannelSet::stereo()));
+    ReportThreads reports (*plugin);
     const auto& parameters = plugin->getParameters();
 
-    parameters[stringAge.index]->setValueNotifyingHost (0.7f);
-    ASSERT_EQ (disagreementsAfterWaiting (*plugin, amounts), "");
-    processOneBlock();
+    std::thread::id audioThread;
+    playWhileServingMessages (*plugin, 1000, 64, audioThread, [&] (int block)
+    {
+        if (block == 10)
+            parameters[stringAge.index]->setValueNotifyingHost (0.9f);
+        if (block == 500)
+            parameters[abCompare.index]->setValueNotifyingHost (1.0f);
+    });
 
-    parameters[stringAge.index]->setValueNotifyingHost (0.5f);
-    parameters[spark.index]->setValueNotifyingHost (0.7f);
+    const std::set<std::thread::id> hostThreads { std::this_thread::get_id(), audioThread };
+    for (const auto& thread : reports.threads)
+        EXPECT_EQ (hostThreads.count (thread), 1u) << "a report came on a thread the host does not run";
+}
+
+// The host plays automated String Age for seconds while its message thread
+// serves whatever the effect tells it; nothing of that turns into a trim.
+TEST_F (HostedPlugin, AutomatedStringAgeLeavesEveryTrimAtZero)
+{
+    ASSERT_TRUE (prepare (juce::AudioChannelSet::stereo()));
+    auto* age = plugin->getParameters()[stringAge.index];
+
+    std::thread::id audioThread;
+    playWhileServingMessages (*plugin, 12000, 32, audioThread, [&] (int block)
+    {
+        const auto phase = (float) (block % 400) / 200.0f; // a triangle, 400 blocks a period
+        age->setValue (phase < 1.0f ? phase : 2.0f - phase);
+    });
     processOneBlock();
 
     const auto state = effectStateOf (*plugin);
     ASSERT_NE (state, nullptr);
-    EXPECT_NEAR (savedParameter (*state, spark.id), 0.7f, 1e-6f);
-    EXPECT_NEAR (state->getDoubleAttribute ("presenceOffset"), 0.2, 1e-6);
+    for (const auto* offset : offsetAttributes)
+        EXPECT_EQ (state->getDoubleAttribute (offset, -1.0), 0.0) << offset;
 }

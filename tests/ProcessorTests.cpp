@@ -158,7 +158,7 @@ TEST (Parameters, ChoicesAndSwitchesHaveTwoValues)
 TEST (Processor, CanBeDeletedAwayFromTheMessageThread)
 {
     // A host may delete the effect on a thread of its own, with a change for
-    // the host still to be announced, while the message thread runs on.
+    // the host still to be told, while the message thread runs on.
     auto processor = std::make_unique<CorvalentaAudioProcessor>();
     processor->apvts.getParameter ("stringAge")->setValueNotifyingHost (0.9f);
 

@@ -5,6 +5,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 // Saving, reading and restoring the processor's state blob, so that tests can
@@ -73,7 +76,9 @@ inline std::vector<float> liveSetting (const PreparedProcessor& p)
 
 inline const std::vector<float> defaultSetting { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 100.0f };
 
-// Records every value the host is told of, per parameter index.
+// Records every value the host is told of, per parameter index, and the
+// threads it is told on. Reports may come on any thread; read the records once
+// those threads have stopped.
 struct HostRecorder : juce::AudioProcessorListener
 {
     explicit HostRecorder (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
@@ -81,13 +86,24 @@ struct HostRecorder : juce::AudioProcessorListener
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
+        const std::lock_guard<std::mutex> lock (mutex);
         values[index].push_back (value);
+        threads.insert (std::this_thread::get_id());
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
+    void clear()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        values.clear();
+        threads.clear();
+    }
+
     juce::AudioProcessor& processor;
+    std::mutex mutex;
     std::map<int, std::vector<float>> values;
+    std::set<std::thread::id> threads;
 };
 
 // The parameter IDs in the order a fresh state tree keeps them.
