@@ -7,6 +7,7 @@ corvalenta_packages=(
 corvalenta_test_packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth
+    ardour
     clang libclang-rt-14-dev llvm
 )
 

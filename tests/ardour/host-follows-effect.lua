@@ -1,0 +1,224 @@
+-- The effect on a stereo track of a real host, Ardour, with the transport
+-- rolling. String Age and A/B Compare move other parameters from inside the
+-- effect; the host hears of those moves only from the effect's own reports,
+-- and without them it would show, and save in the project, stale values.
+-- After each step the host's view of every parameter must therefore come to
+-- match what the effect itself holds, read from the state the effect hands
+-- Ardour when the session is saved.
+--
+-- Prints a PASS or FAIL line per check and a closing count; any failure ends
+-- the script with an error, which makes ardour7-lua exit non-zero. Needs
+-- CORVALENTA_SESSION_DIR (a directory to create, for the session) and an
+-- Ardour whose VST3 cache lists the effect (see run-in-ardour.sh).
+io.stdout:setvbuf("line") -- keeps what was printed if Ardour crashes
+
+-- Every parameter by the host's name and the effect's id, with the top of its
+-- plain range: the host's normalised value is plain / top (all start at 0).
+local parameters = {
+    { name = "String Age", id = "stringAge", top = 1 },
+    { name = "Instrument", id = "instrument", top = 1 },
+    { name = "Spark", id = "presenceAmount", top = 1 },
+    { name = "Bite", id = "attackRestore", top = 1 },
+    { name = "Shimmer", id = "harmonicExcite", top = 1 },
+    { name = "Bloom", id = "sustainShape", top = 1 },
+    { name = "Wet/Dry Mix", id = "wetDryMix", top = 100 },
+    { name = "Monitor Mode", id = "monitorMode", top = 1 },
+    { name = "A/B Compare", id = "abCompare", top = 1 },
+    { name = "Bypass", id = "bypass", top = 1 },
+}
+local parameterNamed, parameterWithId = {}, {}
+for _, parameter in ipairs(parameters) do
+    parameterNamed[parameter.name] = parameter
+    parameterWithId[parameter.id] = parameter
+end
+
+-- On their way between the effect and the host the values pass through 32-bit
+-- floats, which round them by about 1e-7. The values that the steps below set
+-- lie 0.05 or more apart, so a stale value is far outside this.
+local tolerance = 0.002
+
+-- The host hands the effect's reports back to it, and may do so late; the
+-- effect must then hold its ground. This many blocks lets that round trip
+-- happen several times before the final look.
+local settlingBlocks = 25
+local deadlineSeconds = 20
+
+-- String Age dragged from 0.5 to 0.9 as a user drags the host's control, a
+-- step a block: reports of the amounts at one step come back to the effect
+-- only after the next, by when String Age has moved on.
+local stringAgeDrag = {}
+for twentieths = 11, 18 do
+    stringAgeDrag[#stringAgeDrag + 1] = { "String Age", twentieths / 20 }
+end
+
+-- Each change goes to the effect with a block of its own.
+local steps = {
+    {
+        name = "String Age dragged to 0.9",
+        set = stringAgeDrag,
+        effectHolds = { stringAge = 0.9, presenceAmount = 0.9, attackRestore = 0.9, harmonicExcite = 0.9, sustainShape = 0.9 },
+        -- The amounts followed the macro, which is no hand edit: had the
+        -- effect taken its own late reports for one, a trim would show.
+        trimsAtZero = true,
+    },
+    {
+        -- Setting A now differs from setting B (still the defaults) in all
+        -- seven parameters that a flip swaps.
+        name = "setting A edited",
+        set = { { "Bite", 0.2 }, { "Wet/Dry Mix", 0.3 }, { "Instrument", 1 } },
+        effectHolds = { attackRestore = 0.2, wetDryMix = 30, instrument = 1 },
+    },
+    {
+        name = "A/B flipped to B",
+        set = { { "A/B Compare", 1 } },
+        effectHolds = { abCompare = 1, stringAge = 0.5, instrument = 0, presenceAmount = 0.5, attackRestore = 0.5,
+                        harmonicExcite = 0.5, sustainShape = 0.5, wetDryMix = 100 },
+    },
+}
+
+local trimNames = { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" }
+
+local sessionDir = assert(os.getenv("CORVALENTA_SESSION_DIR"), "CORVALENTA_SESSION_DIR is not set")
+local passed, failed = 0, 0
+
+local function check(ok, what, problems)
+    print((ok and "PASS " or "FAIL ") .. what)
+    for _, problem in ipairs(problems or {}) do print("    " .. problem) end
+    if ok then passed = passed + 1 else failed = failed + 1 end
+end
+
+local function seconds()
+    return ARDOUR.LuaAPI.monotonic_time() / 1e6
+end
+
+local function fromBase64(text)
+    local digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+    local bytes, bits, bitCount = {}, 0, 0
+    for digit in text:gmatch("[%w+/]") do
+        bits = (bits << 6) | (digits:find(digit, 1, true) - 1)
+        bitCount = bitCount + 6
+        if bitCount >= 8 then
+            bitCount = bitCount - 8
+            bytes[#bytes + 1] = string.char(bits >> bitCount)
+            bits = bits & ((1 << bitCount) - 1)
+        end
+    end
+    return table.concat(bytes)
+end
+
+-- What the effect holds: its parameters' plain values and its state's root
+-- attributes, by name, from the VST3 state in a freshly saved session.
+local function effectState(session)
+    assert(session:save_state("check", false, false, false, false, false) == 0, "Ardour could not save the session")
+    local project = ARDOUR.LuaAPI.file_get_contents(sessionDir .. "/check.ardour")
+    local chunk = assert(project:match('<Processor [^>]*type="vst3".-<chunk>([^<]*)</chunk>'), "no VST3 state in the session")
+    local blob = fromBase64(chunk)
+    local start = assert(blob:find("VC2!", 1, true), "no JUCE state in the VST3 state")
+    local xml = blob:sub(start + 8, start + 7 + string.unpack("<I4", blob, start + 4))
+    local held = {}
+    for name, value in assert(xml:match("<PARAMETERS ([^>]*)>"), "no PARAMETERS element"):gmatch('(%w+)="([^"]*)"') do
+        held[name] = tonumber(value)
+    end
+    for id, value in xml:gmatch('<PARAM id="([^"]+)" value="([^"]*)"') do
+        held[id] = tonumber(value)
+    end
+    return held
+end
+
+local function hostValue(insert, parameter)
+    return (ARDOUR.LuaAPI.get_plugin_insert_param(insert, parameter.index, true))
+end
+
+local function disagreements(session, insert)
+    local held = effectState(session)
+    local problems = {}
+    for _, parameter in ipairs(parameters) do
+        local shown, plain = hostValue(insert, parameter), held[parameter.id]
+        if not plain then
+            problems[#problems + 1] = "the effect's state has no " .. parameter.id
+        elseif math.abs(shown - plain / parameter.top) > tolerance then
+            problems[#problems + 1] = string.format("%s: the host shows %.4f, the effect holds %.4f",
+                parameter.name, shown, plain / parameter.top)
+        end
+    end
+    return problems, held
+end
+
+-- Polled once a block: the effect's reports go out within a block or two, but
+-- a loaded machine may take much longer to get there.
+local function awaitAgreement(session, insert)
+    local deadline = seconds() + deadlineSeconds
+    while #disagreements(session, insert) > 0 and seconds() < deadline do
+        ARDOUR.LuaAPI.wait_for_process_callback(1, 1000)
+    end
+    ARDOUR.LuaAPI.wait_for_process_callback(settlingBlocks, deadlineSeconds * 1000)
+    return disagreements(session, insert)
+end
+
+local function run(session)
+    local plugin = ARDOUR.LuaAPI.new_plugin(session, "Corvalenta", ARDOUR.PluginType.VST3, "")
+    if plugin:isnil() then
+        local known = {}
+        for info in ARDOUR.LuaAPI.list_plugins():iter() do
+            if info.type == ARDOUR.PluginType.VST3 then known[#known + 1] = info.name end
+        end
+        error("Ardour does not know the effect; VST3 plug-ins it knows: " .. (#known > 0 and table.concat(known, ", ") or "none"), 0)
+    end
+    local track = session:new_audio_track(2, 2, nil, 1, "Strings", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()
+    track:add_processor_by_index(plugin, 0, nil, true)
+    local insert = plugin:to_insert()
+
+    local byName, effect = {}, insert:plugin(0)
+    for index = 0, effect:parameter_count() - 1 do
+        local parameterId = effect:nth_parameter(index, true)
+        byName[effect:parameter_label(parameterId)] = index
+    end
+    for _, parameter in ipairs(parameters) do
+        parameter.index = assert(byName[parameter.name], "the host lists no parameter " .. parameter.name)
+    end
+
+    -- Rolling, the host hands its changes to the effect with each block, as in playback.
+    session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+    local deadline = seconds() + deadlineSeconds
+    while not session:transport_rolling() and seconds() < deadline do
+        ARDOUR.LuaAPI.wait_for_process_callback(1, 1000)
+    end
+    assert(session:transport_rolling(), "the transport did not start")
+
+    for _, step in ipairs(steps) do
+        for _, change in ipairs(step.set) do
+            local name, value = change[1], change[2]
+            assert(ARDOUR.LuaAPI.set_plugin_insert_param(insert, parameterNamed[name].index, value), "the host could not set " .. name)
+            ARDOUR.LuaAPI.wait_for_process_callback(1, 1000)
+        end
+
+        local problems, held = awaitAgreement(session, insert)
+        check(#problems == 0, step.name .. ": the host shows what the effect holds", problems)
+
+        local wrong = {}
+        for id, expected in pairs(step.effectHolds) do
+            if not held[id] or math.abs(held[id] - expected) / parameterWithId[id].top > tolerance then
+                wrong[#wrong + 1] = string.format("%s is %s, not %g", id, tostring(held[id]), expected)
+            end
+        end
+        check(#wrong == 0, step.name .. ": the effect holds the setting", wrong)
+
+        if step.trimsAtZero then
+            local trimmed = {}
+            for _, name in ipairs(trimNames) do
+                if held[name] ~= 0 then trimmed[#trimmed + 1] = string.format("%s is %s", name, tostring(held[name])) end
+            end
+            check(#trimmed == 0, step.name .. ": every trim is still exactly 0", trimmed)
+        end
+    end
+end
+
+AudioEngine:set_backend("None (Dummy)", "", "")
+local session = assert(create_session(sessionDir, "corvalenta", 48000), "Ardour could not create a session in " .. sessionDir)
+local ok, problem = pcall(run, session)
+if not ok then check(false, "the run ended early: " .. tostring(problem)) end
+session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+close_session()
+
+print(string.format("Ardour: %d passed, %d failed", passed, failed))
+if failed > 0 then error("the host and the effect disagree", 0) end
