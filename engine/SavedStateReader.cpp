@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -29,8 +31,9 @@ bool isAcceptedName (const juce::String& name, bool isAttribute)
 
 // Builds JUCE's elements from expat's events. Text between elements carries
 // nothing in this format and is dropped; a document type declaration (and
-// with it any entity declaration), a name JUCE would refuse or too deep a
-// nesting stops the parse.
+// with it any entity declaration), a name JUCE would refuse, too deep a
+// nesting, too many attributes on one element or too many names stops the
+// parse.
 class ElementBuilder
 {
 public:
@@ -79,7 +82,11 @@ private:
     {
         const auto tag = juce::String::fromUTF8 (name);
 
-        if (stopped || open.size() == maximumDepth || ! isAcceptedName (tag, false))
+        // expat counts each attribute's name and value.
+        const auto numAttributes = XML_GetSpecifiedAttributeCount (parser) / 2;
+
+        if (stopped || open.size() == maximumDepth || numAttributes > SavedStateReader::maximumAttributesPerElement
+            || ! isAcceptedName (tag, false) || ! isWithinNameLimit (name))
             return stop();
 
         auto element = std::make_unique<juce::XmlElement> (tag);
@@ -88,7 +95,7 @@ private:
         {
             const auto attributeName = juce::String::fromUTF8 (attribute[0]);
 
-            if (! isAcceptedName (attributeName, true))
+            if (! isAcceptedName (attributeName, true) || ! isWithinNameLimit (attribute[0]))
                 return stop();
 
             element->setAttribute (juce::Identifier (attributeName), juce::String::fromUTF8 (attribute[1]));
@@ -116,6 +123,12 @@ private:
             open.back().children.push_back (std::move (closed.element));
     }
 
+    bool isWithinNameLimit (const XML_Char* name)
+    {
+        names.insert (std::string (name));
+        return names.size() <= (size_t) SavedStateReader::maximumDistinctNames;
+    }
+
     void stop()
     {
         stopped = true;
@@ -125,6 +138,7 @@ private:
     XML_Parser parser = nullptr;
     std::vector<OpenElement> open;
     std::unique_ptr<juce::XmlElement> root;
+    std::unordered_set<std::string> names;
     bool stopped = false;
 };
 

@@ -17,9 +17,22 @@ class SavedStateReader
 {
 public:
     // Takes the blob apart; one that is not a blob (too short, other magic, a
-    // length of zero or less), whose text does not parse or whose root tag is
-    // not rootType in any letter case leaves the reader empty.
+    // length of zero or less), whose text does not parse, nests too deeply or
+    // passes a limit below, or whose root tag is not rootType in any letter
+    // case leaves the reader empty.
     SavedStateReader (const void* data, int sizeInBytes, const juce::Identifier& rootType);
+
+    // JUCE's element adds an attribute, and its tree looks one up, by walking
+    // the attributes before it, so restoring an element, and every later
+    // save, costs the square of its attributes. A state's root has 18 of its
+    // own; the rest leaves room for those a host or a later version adds.
+    static constexpr int maximumAttributesPerElement = 256;
+
+    // JUCE keeps every tag and attribute name in one sorted array for the
+    // whole process, and a new name moves all the names after it, so a blob
+    // of ever new names costs the square of their number. A state uses 22;
+    // the rest leaves room for those a host or a later version adds.
+    static constexpr int maximumDistinctNames = 1024;
 
     bool isValid() const noexcept { return root != nullptr; }
 

@@ -35,6 +35,17 @@ std::string repeated (const std::string& piece, int times)
     return text;
 }
 
+// The parts before + i + after for i from 0 to count - 1, one after another.
+std::string numbered (const std::string& before, int count, const std::string& after)
+{
+    std::string text;
+
+    for (int i = 0; i < count; ++i)
+        text += before + std::to_string (i) + after;
+
+    return text;
+}
+
 // The blob a host would hand over for this text, header and zero byte included.
 juce::MemoryBlock blobOfText (const std::string& text)
 {
@@ -236,7 +247,17 @@ TEST (SavedState, BlobsThatAreNotValidChangeNothing)
         { "character reference to no character", blobOfText ("<PARAMETERS presenceOffset=\"&#1;\"/>") },
         { "document type with an entity",
           blobOfText ("<!DOCTYPE PARAMETERS [<!ENTITY a \"0.25\">]><PARAMETERS presenceOffset=\"&a;\"/>") },
-        { "nesting far deeper than a state", blobOfText ("<PARAMETERS>" + repeated ("<a>", 200000)) },
+        { "closed nesting far deeper than a state",
+          blobOfText ("<PARAMETERS>" + repeated ("<a>", 200000) + repeated ("</a>", 200000) + "</PARAMETERS>") },
+        { "far more attributes on one element than a state has",
+          blobOfText ("<PARAMETERS" + numbered (" a", 80000, "=\"0\"") + "/>") },
+        { "one attribute more on one element than the reader takes",
+          blobOfText ("<PARAMETERS" + numbered (" a", SavedStateReader::maximumAttributesPerElement + 1, "=\"0\"")
+                      + "/>") },
+        { "far more tag names than a state has",
+          blobOfText ("<PARAMETERS>" + numbered ("<E", 80000, "/>") + "</PARAMETERS>") },
+        { "far more attribute names than a state has",
+          blobOfText ("<PARAMETERS>" + numbered ("<E a", 80000, "=\"0\"/>") + "</PARAMETERS>") },
         { "attribute that JUCE decodes as binary data",
           blobOfText ("<PARAMETERS base64:presenceOffset=\"-1.AAAA\" attackOffset=\"0.25\"/>") },
     };
