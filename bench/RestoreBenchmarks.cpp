@@ -32,34 +32,34 @@ std::string oneElementWithManyAttributes (int n)
     return text + "/>";
 }
 
-std::string manyParameterChildren (int n)
+// The saved root with n children, made by child from their numbers.
+template <typename Child>
+std::string savedRootWithChildren (int n, Child&& child)
 {
     std::string text = savedRoot;
 
     for (int i = 0; i < n; ++i)
-        text += std::string ("<PARAM id=\"") + parameterIds[i % 10] + "\" value=\"0.5\"/>";
+        text += child (i);
 
     return text + "</PARAMETERS>";
+}
+
+std::string manyParameterChildren (int n)
+{
+    return savedRootWithChildren (n, [] (int i)
+    {
+        return std::string ("<PARAM id=\"") + parameterIds[i % 10] + "\" value=\"0.5\"/>";
+    });
 }
 
 std::string manyChildrenWithDistinctAttributeNames (int n)
 {
-    std::string text = savedRoot;
-
-    for (int i = 0; i < n; ++i)
-        text += "<E a" + std::to_string (i) + "=\"0\"/>";
-
-    return text + "</PARAMETERS>";
+    return savedRootWithChildren (n, [] (int i) { return "<E a" + std::to_string (i) + "=\"0\"/>"; });
 }
 
 std::string manyChildrenWithDistinctTags (int n)
 {
-    std::string text = savedRoot;
-
-    for (int i = 0; i < n; ++i)
-        text += "<E" + std::to_string (i) + "/>";
-
-    return text + "</PARAMETERS>";
+    return savedRootWithChildren (n, [] (int i) { return "<E" + std::to_string (i) + "/>"; });
 }
 
 // Elements with as many attributes as the reader takes on one: the costliest
@@ -71,12 +71,10 @@ std::string manyChildrenWithTheMostAttributes (int n)
     for (int i = 0; i < SavedStateReader::maximumAttributesPerElement; ++i)
         child += " a" + std::to_string (i) + "=\"0\"";
 
-    std::string text = savedRoot;
-
-    for (int i = 0; i < n; i += SavedStateReader::maximumAttributesPerElement)
-        text += child + "/>";
-
-    return text + "</PARAMETERS>";
+    return savedRootWithChildren (n / SavedStateReader::maximumAttributesPerElement, [&child] (int)
+    {
+        return child + "/>";
+    });
 }
 
 juce::MemoryBlock blobOfText (const std::string& text)
