@@ -64,7 +64,8 @@ CorvalentaAudioProcessor::CorvalentaAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, juce::Identifier ("PARAMETERS"), createParameterLayout())
+      apvts (*this, nullptr, juce::Identifier ("PARAMETERS"), createParameterLayout()),
+      stringAgeMacro (apvts, snapshotIds)
 {
     stringAgeParam = apvts.getRawParameterValue ("stringAge");
     instrumentParam = apvts.getRawParameterValue ("instrument");
@@ -299,7 +300,7 @@ void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID
     if (parameterID == "stringAge")
         stringAgeMacro.stringAgeChanged (newValue);
     else if (parameterID == "abCompare")
-        stringAgeMacro.flip (snapshotIds, [&]
+        stringAgeMacro.flip ([&]
         {
             applySnapshot (snapshots.flip (newValue > 0.5f, captureSnapshot()));
         });

@@ -57,7 +57,7 @@ public:
 
 private:
     ABCompareSlots snapshots; // setting A while B is live, setting B while A is live
-    StringAgeMacro stringAgeMacro { apvts };
+    StringAgeMacro stringAgeMacro;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void applySnapshot (const ParameterSnapshot& snapshot);

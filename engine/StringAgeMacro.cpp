@@ -165,16 +165,6 @@ int StringAgeMacro::amountIndexOf (const juce::String& parameterID) const noexce
     return -1;
 }
 
-juce::uint32 StringAgeMacro::bitOf (juce::StringRef parameterID) const noexcept
-{
-    for (auto* parameter : parameters)
-        if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-            if (withID->paramID == parameterID)
-                return bitOf (*parameter);
-
-    return 0;
-}
-
 juce::uint32 StringAgeMacro::bitOf (const juce::AudioProcessorParameter& parameter) noexcept
 {
     return 1u << parameter.getParameterIndex();

@@ -72,7 +72,15 @@ public:
     static constexpr const char* amountIds[numAmounts] = { "presenceAmount", "attackRestore", "harmonicExcite",
                                                            "sustainShape" };
 
-    explicit StringAgeMacro (juce::AudioProcessorValueTreeState& apvts);
+    // flipParameterIds: the parameters an A/B flip sets.
+    template <typename ParameterIDs>
+    StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, const ParameterIDs& flipParameterIds)
+        : StringAgeMacro (apvts)
+    {
+        for (const char* id : flipParameterIds)
+            if (auto* parameter = apvts.getParameter (id))
+                flipMask |= bitOf (*parameter);
+    }
 
     // String Age changed: the amounts follow, and the host is told.
     void stringAgeChanged (float stringAgeValue);
@@ -83,15 +91,15 @@ public:
 
     // Runs an A/B flip, whose changes are the flip's own, then announces the
     // parameters it sets.
-    template <typename ParameterIDs, typename Flip>
-    void flip (const ParameterIDs& parameterIDs, Flip&& makeOtherSettingLive)
+    template <typename Flip>
+    void flip (Flip&& makeOtherSettingLive)
     {
         {
             const ScopedActivity flipping (*this, Activity::flipping);
             makeOtherSettingLive();
         }
 
-        announceLater (maskOf (parameterIDs));
+        announceLater (flipMask);
     }
 
     // Runs a restore, whose changes the host reads back by itself.
@@ -116,6 +124,8 @@ public:
     void announcePending() noexcept;
 
 private:
+    explicit StringAgeMacro (juce::AudioProcessorValueTreeState& apvts);
+
     enum class Activity { none, applyingMacro, flipping, restoring };
 
     // Marks what the calling thread does for this effect until it goes out of
@@ -149,18 +159,6 @@ private:
     bool takeHandBack (size_t index, float value) noexcept;
     int amountIndexOf (const juce::String& parameterID) const noexcept;
 
-    template <typename ParameterIDs>
-    juce::uint32 maskOf (const ParameterIDs& parameterIDs) const noexcept
-    {
-        juce::uint32 mask = 0;
-
-        for (const char* id : parameterIDs)
-            mask |= bitOf (juce::StringRef (id));
-
-        return mask;
-    }
-
-    juce::uint32 bitOf (juce::StringRef parameterID) const noexcept;
     static juce::uint32 bitOf (const juce::AudioProcessorParameter& parameter) noexcept;
     void announceLater (juce::uint32 mask) noexcept;
 
@@ -181,7 +179,7 @@ private:
     juce::Array<juce::AudioProcessorParameter*> parameters; // one announcement bit each, by index
     std::array<juce::RangedAudioParameter*, numAmounts> amountParameters {};
     const std::atomic<float>* stringAge = nullptr;
-    juce::uint32 amountsMask = 0;
+    juce::uint32 amountsMask = 0, flipMask = 0;
 
     std::array<std::atomic<float>, numAmounts> macroOffsets { 0.0f, 0.0f, 0.0f, 0.0f }; // unclamped
     std::array<Announcements, numAmounts> announcements;

@@ -315,9 +315,23 @@ const std::initializer_list<HostedParameter> snapshotParameters { stringAge, ins
 
 constexpr const char* offsetAttributes[] = { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" };
 
+// A VST3 interface implemented by an object on the test's stack, which the
+// plug-in neither owns nor asks for other interfaces.
+template <typename Interface>
+struct OnTheStack : public Interface
+{
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+};
+
 // A host's list of parameter changes for one process call, as VST3 passes
 // them both ways: the host's changes in, the plug-in's own changes out.
-class ParameterChanges final : public Steinberg::Vst::IParameterChanges
+class ParameterChanges final : public OnTheStack<Steinberg::Vst::IParameterChanges>
 {
 public:
     ParameterChanges() = default;
@@ -341,14 +355,6 @@ public:
         return values;
     }
 
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
-    {
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; } // lives on the test's stack
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
     Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
 
     Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override
@@ -368,16 +374,8 @@ public:
     }
 
 private:
-    struct Queue final : public Steinberg::Vst::IParamValueQueue
+    struct Queue final : public OnTheStack<Steinberg::Vst::IParamValueQueue>
     {
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
-        {
-            *object = nullptr;
-            return Steinberg::kNoInterface;
-        }
-        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-        Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
         Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
         Steinberg::int32 PLUGIN_API getPointCount() override { return (Steinberg::int32) points.size(); }
 

@@ -155,8 +155,6 @@ void playBlock (PreparedProcessor& p)
     auto buffer = pluckedTone (2, 256);
     p.process (buffer);
 }
-
-float offsetOf (PreparedProcessor& p, const char* attribute) { return savedNumber (p.processor, attribute); }
 } // namespace
 
 // A host hands the values it is told back to the effect, sometimes blocks
@@ -196,7 +194,7 @@ TEST (StringAgeMacro, AmountsHandedBackLateLeaveTheTrimsAlone)
         p.set ("presenceAmount", c.incomingSpark);
 
         EXPECT_FLOAT_EQ (p.raw ("presenceAmount"), c.expectedSpark);
-        EXPECT_FLOAT_EQ (offsetOf (p, "presenceOffset"), c.expectedOffset);
+        EXPECT_FLOAT_EQ (savedNumber (p.processor, "presenceOffset"), c.expectedOffset);
     }
 }
 
@@ -237,7 +235,7 @@ TEST (StringAgeMacro, TrimMadeOnAnotherThreadWhileTheMacroRunsIsKept)
 
     EXPECT_FLOAT_EQ (p.raw ("presenceAmount"), 0.7f);
     EXPECT_FLOAT_EQ (p.raw ("attackRestore"), 0.95f);
-    EXPECT_FLOAT_EQ (offsetOf (p, "attackOffset"), 0.25f);
+    EXPECT_FLOAT_EQ (savedNumber (p.processor, "attackOffset"), 0.25f);
 }
 
 // What String Age or a flip changes is told to the host again with the next
