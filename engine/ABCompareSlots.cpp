@@ -24,8 +24,12 @@ ParameterSnapshot ABCompareSlots::SharedSnapshot::load() const noexcept
     return snapshot;
 }
 
-ParameterSnapshot ABCompareSlots::flip (bool toB, const ParameterSnapshot& live) noexcept
+std::optional<ParameterSnapshot> ABCompareSlots::flip (bool toB, const ParameterSnapshot& live) noexcept
 {
+    // A flip to the setting already live would store it over the other one.
+    if (bLive.exchange (toB) == toB)
+        return std::nullopt;
+
     // Claiming fails only when an update has just published the other copy;
     // the next try then works on that one.
     auto before = state.load();

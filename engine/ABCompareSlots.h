@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 // The two stored settings of A/B compare.
 //
@@ -25,9 +26,13 @@ public:
     };
 
     // The flip: stores the live setting in the slot being left and returns the
-    // slot to make live. JUCE reports one parameter's changes one at a time, so
-    // two flips never overlap. Never waits.
-    ParameterSnapshot flip (bool toB, const ParameterSnapshot& live) noexcept;
+    // slot to make live, or nothing when that setting is live already. JUCE
+    // reports one parameter's changes one at a time, so two flips never
+    // overlap. Never waits.
+    std::optional<ParameterSnapshot> flip (bool toB, const ParameterSnapshot& live) noexcept;
+
+    // Which setting is live; a restore sets it along with the slots.
+    void setBLive (bool isB) noexcept { bLive = isB; }
 
     // A consistent copy of both slots.
     Snapshots read() const noexcept;
@@ -89,5 +94,6 @@ private:
 
     SharedCopy copies[2];
     std::atomic<unsigned> state { 0 };
+    std::atomic<bool> bLive { false };
     std::mutex updateMutex;
 };

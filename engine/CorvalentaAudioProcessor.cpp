@@ -49,6 +49,22 @@ constexpr auto snapshotIds = []
     return ids;
 }();
 
+// Which setting a restored tree leaves live. JUCE applies its children in
+// order, so the last A/B Compare child decides; without a value, or without
+// such a child, JUCE sets the parameter's default.
+bool restoresSettingB (const juce::ValueTree& tree, const juce::RangedAudioParameter& abCompare)
+{
+    static const juce::Identifier id ("id"), value ("value");
+    const auto defaultValue = abCompare.convertFrom0to1 (abCompare.getDefaultValue());
+    auto restored = defaultValue;
+
+    for (const auto& child : tree)
+        if (child.getProperty (id).toString() == abCompare.paramID)
+            restored = (float) child.getProperty (value, defaultValue);
+
+    return abCompare.convertTo0to1 (restored) >= 0.5f;
+}
+
 float levelInDecibels (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
     return juce::Decibels::gainToDecibels (buffer.getMagnitude (0, numSamples));
@@ -60,12 +76,12 @@ float wetFraction (float wetDryMixPercent)
 }
 } // namespace
 
-CorvalentaAudioProcessor::CorvalentaAudioProcessor()
+CorvalentaAudioProcessor::CorvalentaAudioProcessor (StringAgeMacro::Clock clock)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, juce::Identifier ("PARAMETERS"), createParameterLayout()),
-      stringAgeMacro (apvts, snapshotIds)
+      stringAgeMacro (apvts, snapshotIds, std::move (clock))
 {
     stringAgeParam = apvts.getRawParameterValue ("stringAge");
     instrumentParam = apvts.getRawParameterValue ("instrument");
@@ -300,12 +316,15 @@ void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID
     if (parameterID == "stringAge")
         stringAgeMacro.stringAgeChanged (newValue);
     else if (parameterID == "abCompare")
-        stringAgeMacro.flip ([&]
-        {
-            applySnapshot (snapshots.flip (newValue > 0.5f, captureSnapshot()));
-        });
+        stringAgeMacro.flip ([&] { makeSettingLive (newValue > 0.5f); });
     else
         stringAgeMacro.amountChanged (parameterID, newValue);
+}
+
+void CorvalentaAudioProcessor::makeSettingLive (bool settingB)
+{
+    if (const auto other = snapshots.flip (settingB, captureSnapshot()))
+        applySnapshot (*other);
 }
 
 void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
@@ -318,10 +337,12 @@ void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
 
     // String Age first: its macro moves the amounts, which are then set exactly.
     set ("stringAge", snapshot.stringAge, false);
-    set ("presenceAmount", snapshot.presence, false);
-    set ("attackRestore", snapshot.attack, false);
-    set ("harmonicExcite", snapshot.harmonic, false);
-    set ("sustainShape", snapshot.sustain, false);
+
+    const float amounts[StringAgeMacro::numAmounts] = { snapshot.presence, snapshot.attack, snapshot.harmonic,
+                                                        snapshot.sustain };
+    for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
+        stringAgeMacro.setAmountForFlip (index, amounts[index]);
+
     set ("instrument", snapshot.instrument, true);
     set ("wetDryMix", snapshot.wetDry, true);
 }
@@ -358,7 +379,8 @@ void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 // The tree is replaced first, and its parameter changes reach parameterChanged
 // like any other; the saved offsets and snapshots then overwrite whatever those
-// changes did, and the macro finally applies the restored offsets.
+// changes did, and the macro finally applies the restored offsets. A flip that
+// the host made meanwhile takes effect once all that stands.
 void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const SavedStateReader saved (data, sizeInBytes, apvts.state.getType());
@@ -366,9 +388,13 @@ void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (! saved.isValid())
         return;
 
+    auto& abCompare = *apvts.getParameter ("abCompare");
+
     stringAgeMacro.restore ([&]
     {
-        apvts.replaceState (saved.parameterTree (apvts));
+        const auto tree = saved.parameterTree (apvts);
+        const auto settingB = restoresSettingB (tree, abCompare);
+        apvts.replaceState (tree);
 
         for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
             stringAgeMacro.setOffset (index, saved.number (offsetNames[index], 0.0f));
@@ -387,9 +413,11 @@ void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeIn
             readSnapshot ("snapA", slots.snapA);
             readSnapshot ("snapB", slots.snapB);
         });
+        snapshots.setBLive (settingB);
 
         stringAgeMacro.applyMacro (stringAgeParam->load());
-    });
+    },
+    [&] { makeSettingLive (abCompare.getValue() >= 0.5f); });
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

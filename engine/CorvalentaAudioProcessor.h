@@ -21,7 +21,9 @@ class CorvalentaAudioProcessor : public juce::AudioProcessor,
                                  public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    CorvalentaAudioProcessor();
+    // clock: the milliseconds by which the String Age macro tells the host's
+    // echoes from the user's moves.
+    explicit CorvalentaAudioProcessor (StringAgeMacro::Clock clock = juce::Time::getMillisecondCounter);
     ~CorvalentaAudioProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -60,6 +62,7 @@ private:
     StringAgeMacro stringAgeMacro;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void makeSettingLive (bool settingB);
     void applySnapshot (const ParameterSnapshot& snapshot);
     ParameterSnapshot captureSnapshot() const;
 

@@ -1,37 +1,33 @@
 #include "StringAgeMacro.h"
 
-#include <limits>
+thread_local const StringAgeMacro* StringAgeMacro::ScopedRestore::restoringOnThisThread = nullptr;
 
-thread_local StringAgeMacro::ScopedActivity::Marking StringAgeMacro::ScopedActivity::current { nullptr, Activity::none,
-                                                                                              false };
-
-StringAgeMacro::ScopedActivity::ScopedActivity (const StringAgeMacro& macro, Activity activity) noexcept
-    : outer (current)
+StringAgeMacro::ScopedRestore::ScopedRestore (const StringAgeMacro& macro) noexcept
+    : outer (restoringOnThisThread)
 {
-    const auto insideRestore = outer.macro == &macro && outer.restoring;
-    current = { &macro, activity, insideRestore || activity == Activity::restoring };
+    restoringOnThisThread = &macro;
 }
 
-StringAgeMacro::ScopedActivity::~ScopedActivity()
+StringAgeMacro::ScopedRestore::~ScopedRestore()
 {
-    current = outer;
+    restoringOnThisThread = outer;
 }
 
-StringAgeMacro::Announcements::Announcements() noexcept
-{
-    for (auto& value : values)
-        value = std::numeric_limits<float>::quiet_NaN(); // equal to no value
-}
-
-StringAgeMacro::StringAgeMacro (juce::AudioProcessorValueTreeState& apvts)
+StringAgeMacro::StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, Clock clockToUse)
     : parameters (apvts.processor.getParameters()),
-      stringAge (apvts.getRawParameterValue ("stringAge"))
+      stringAge (apvts.getRawParameterValue ("stringAge")),
+      clock (std::move (clockToUse))
 {
     jassert (parameters.size() <= 32); // one bit each in pendingAnnouncements
+    static_assert (std::atomic<LatestWrite>::is_always_lock_free);
 
     for (size_t index = 0; index < numAmounts; ++index)
+    {
+        latestWrites[index] = LatestWrite { 0.0f, Writer::nobody };
+
         if ((amountParameters[index] = apvts.getParameter (amountIds[index])) != nullptr)
             amountsMask |= bitOf (*amountParameters[index]);
+    }
 }
 
 void StringAgeMacro::stringAgeChanged (float stringAgeValue)
@@ -48,112 +44,93 @@ void StringAgeMacro::amountChanged (const juce::String& parameterID, float newVa
         return;
 
     const auto index = (size_t) found;
+    auto latest = latestWrites[index].load();
 
-    switch (activityOnThisThread())
+    if (latest.isOf (newValue))
     {
-        case Activity::applyingMacro:
-            return; // the macro's own setting leaves the trim as it is
+        // The macro's own setting leaves the trim as it is; a flip's brings
+        // its setting's trim back.
+        if (latest.writer == Writer::flip)
+            storeTrim (index, newValue);
 
-        case Activity::flipping:
-        case Activity::restoring:
-            break;
-
-        case Activity::none:
-            if (takeHandBack (index, newValue))
-            {
-                returnToMacro (index);
-                return;
-            }
-            break;
+        return;
     }
 
-    macroOffsets[index].store (newValue - stringAge->load());
+    // Something else changed the amount: the effect's latest write no longer
+    // stands for it, unless the effect has just written again.
+    latestWrites[index].compare_exchange_strong (latest, { newValue, Writer::nobody });
+
+    if (! isRestoringOnThisThread() && told[index].takeEcho (newValue, clock()))
+        returnToMacro (index);
+    else
+        storeTrim (index, newValue);
 }
 
 void StringAgeMacro::applyMacro (float stringAgeValue)
 {
-    const ScopedActivity applying (*this, Activity::applyingMacro);
-
     for (size_t index = 0; index < numAmounts; ++index)
-        setAmount (index, stringAgeValue);
+        write (index, juce::jlimit (0.0f, 1.0f, macroOffsets[index].load() + stringAgeValue), Writer::macro);
+}
+
+void StringAgeMacro::setAmountForFlip (size_t index, float value)
+{
+    write (index, value, Writer::flip);
 }
 
 // Sent without a change gesture: the host updates its view and its saved
 // project without recording an edit of its own.
 void StringAgeMacro::announcePending() noexcept
 {
-    const auto mask = pendingAnnouncements.exchange (0);
-
-    if (mask == 0)
+    if (pendingAnnouncements.load() == 0 || ! restoreGate.tryBeginReport())
         return;
+
+    const auto mask = pendingAnnouncements.exchange (0);
 
     for (auto* parameter : parameters)
     {
         if ((mask & bitOf (*parameter)) == 0)
             continue;
 
-        // Remembered first: whoever hears of it may hand it back at once.
+        if (restoreGate.isRestoreWaiting())
+            break; // what is left would tell of values the restore replaces
+
         const auto value = parameter->getValue();
 
+        // Told again, so remembered again, if it is still the effect's own;
+        // before the report, since whoever hears of it may hand it back at once.
         for (size_t index = 0; index < numAmounts; ++index)
-            if (parameter == amountParameters[index])
-            {
-                auto& told = announcements[index];
-                told.values[told.next++ % announcementsRemembered] = value;
-            }
+            if (parameter == amountParameters[index] && latestWrites[index].load().isOf (value))
+                told[index].remember (value, clock());
 
         parameter->sendValueChangedMessageToListeners (value);
     }
+
+    restoreGate.endReport();
 }
 
-StringAgeMacro::Activity StringAgeMacro::activityOnThisThread() const noexcept
+// Remembered as told before it is set: the host may hear of it, and hand it
+// back, from inside the call that sets it.
+void StringAgeMacro::write (size_t index, float value, Writer writer)
 {
-    const auto& marking = ScopedActivity::current;
-    return marking.macro == this ? marking.activity : Activity::none;
-}
+    auto* parameter = amountParameters[index];
 
-bool StringAgeMacro::restoringOnThisThread() const noexcept
-{
-    const auto& marking = ScopedActivity::current;
-    return marking.macro == this && marking.restoring;
-}
+    if (parameter == nullptr)
+        return;
 
-void StringAgeMacro::setAmount (size_t index, float stringAgeValue)
-{
-    const auto target = juce::jlimit (0.0f, 1.0f, macroOffsets[index].load() + stringAgeValue);
-
-    if (auto* parameter = amountParameters[index])
-        parameter->setValueNotifyingHost (target);
+    latestWrites[index] = LatestWrite { value, writer };
+    told[index].remember (value, clock());
+    parameter->setValueNotifyingHost (value);
 }
 
 void StringAgeMacro::returnToMacro (size_t index)
 {
-    {
-        const ScopedActivity applying (*this, Activity::applyingMacro);
-        setAmount (index, stringAge->load());
-    }
-
+    write (index, juce::jlimit (0.0f, 1.0f, macroOffsets[index].load() + stringAge->load()), Writer::macro);
     announceLater (bitOf (*amountParameters[index]));
 }
 
-// Only announcePending adds to the ring, and only at the newest end, so what
-// is older than a match stays older while it is cleared.
-bool StringAgeMacro::takeHandBack (size_t index, float value) noexcept
+void StringAgeMacro::storeTrim (size_t index, float amount) noexcept
 {
-    auto& told = announcements[index];
-    const auto newest = told.next.load() + announcementsRemembered - 1;
-    auto isHandBack = false;
-
-    for (size_t age = 0; age < announcementsRemembered; ++age)
-    {
-        auto& announced = told.values[(newest - age) % announcementsRemembered];
-        isHandBack = isHandBack || announced.load() == value;
-
-        if (isHandBack)
-            announced = std::numeric_limits<float>::quiet_NaN();
-    }
-
-    return isHandBack;
+    macroOffsets[index].store (amount - stringAge->load());
 }
 
 int StringAgeMacro::amountIndexOf (const juce::String& parameterID) const noexcept
@@ -172,6 +149,5 @@ juce::uint32 StringAgeMacro::bitOf (const juce::AudioProcessorParameter& paramet
 
 void StringAgeMacro::announceLater (juce::uint32 mask) noexcept
 {
-    if (! restoringOnThisThread())
-        pendingAnnouncements.fetch_or (mask);
+    pendingAnnouncements.fetch_or (mask);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "RestoreGate.h"
+#include "ToldValues.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 // String Age moves Spark, Bite, Shimmer and Bloom together, each at its own
 // trim: its offset from String Age. A hand move of one amount changes only its
@@ -16,32 +20,35 @@
 //   it, nested inside that change: the host's audio thread (automation), the
 //   host's UI thread (its controls, restores, values it hands back), the
 //   message thread (the editor). Any of them may run while another does, so
-//   stringAgeChanged, amountChanged, flip, restore and applyMacro are safe on
-//   any thread; announcePending belongs to the audio thread.
+//   everything here is safe on any thread; announcePending belongs to the
+//   audio thread.
 //
-// - Whose change is it? Each thread marks, for itself alone, what it is doing
-//   for this effect: applying the macro, flipping A/B or restoring. Changes
-//   reported back on that thread are that activity's own; a change another
-//   thread makes meanwhile is someone else's. No flag is shared, so a trim the
-//   user makes while the macro runs elsewhere is kept, and two overlapping
-//   macro runs never end each other's marking.
+// - Whose change is it? Judged by its value, never by the thread that passes
+//   it on: JUCE stores a parameter's new value before it takes that
+//   parameter's listener lock, and then passes on whatever value the
+//   parameter holds, so one thread may pass on another thread's value. The
+//   effect remembers, for each amount, its own latest write and whether the
+//   macro or a flip made it. A change to exactly that value is that write,
+//   whoever passes it on; any other change is from outside and ends the
+//   write's claim. So a hand move racing the macro on one amount ends as if
+//   one of the two came first, or is lost with the trim unchanged: a clamp,
+//   or another thread's value, never makes a trim.
 //
 // - Trims. An amount changed from outside stores its offset from the current
-//   String Age; the macro's own changes store nothing, so an offset survives
-//   the clamp to 0..1. A flip's and a restore's changes store offsets, as a
-//   hand move would: that is how a stored setting brings its trims back.
+//   String Age; the macro's own writes store nothing, so an offset survives
+//   the clamp to 0..1. A flip's writes and a restore's changes store offsets,
+//   as a hand move would: that is how a stored setting brings its trims back.
 //
-// - Hand-backs. A host may send a value it was told back to the effect,
-//   blocks later, after String Age has moved on. So the effect remembers, for
-//   each amount, the values it told the host at the starts of the last
-//   announcementsRemembered blocks that told it anything, and an outside
-//   change to one of them is a hand-back: the amount returns to where the
-//   macro puts it, and no trim changes. A host hands values back in the order
-//   it was told them, so a hand-back also ends every older one. A value the
-//   effect never told is always the user's; a user who picks a remembered
-//   value exactly has to move once more, which costs far less than a lost
-//   trim. (What the macro sets in reply to the editor reaches the host at
-//   once, and is remembered from the next block on, when it is told again.)
+// - Echoes. A host may hand a value it was told back to the effect, late,
+//   after String Age has moved on. Every value the macro or a flip writes is
+//   told to the host, at once or with the next block, and is remembered as
+//   told (ToldValues). An outside change to a value told within the last
+//   ToldValues::echoWindowMs is an echo: the amount returns to where the
+//   macro puts it, and no trim changes. Echoes come back in the order told,
+//   so the oldest matching telling is used up, with all told before it. What
+//   the user or any other outside change set is never remembered as told, even
+//   when a block reports it again, and a told value older than the window is
+//   the user's: typed, dragged, double-clicked to its default or undone.
 //
 // - Telling the host. JUCE's VST3 wrapper passes on no report made inside a
 //   change the host made, so what the effect changes in reply is announced:
@@ -52,17 +59,24 @@
 //   Nothing is ever reported from a thread of the plug-in's own, such as the
 //   private message thread JUCE runs on Linux, where a host takes no calls.
 //   Reporting takes each parameter's listener lock inside JUCE, one at a
-//   time, just as the host's automation does earlier in the same call.
+//   time, just as the host's automation does earlier in the same call. (A
+//   parameter flush, a process call without audio, runs no block, so what it
+//   sets off is told with the first block after it.)
 //
-// - Restores. A host reads every parameter back after it restores a state, so
-//   nothing a restore changes is announced, and announcements still pending
-//   when it ends are dropped: the host would only mark its project modified.
+// - Restores are one step (RestoreGate). A restore waits for a flip or a
+//   block's reports in flight to end; while it runs, reports are dropped and a
+//   flip made on another thread is kept out, then applied once the restored
+//   state stands. Announcements still pending when it ends are dropped: a
+//   host reads every parameter back after a restore, and a report would only
+//   mark its project modified. A restore's own changes are the saved state's,
+//   never echoes.
 //
 // - Locks. JUCE holds a parameter's listener lock while it reports that
 //   parameter's change. A flip's report takes String Age's lock, String Age's
 //   report takes the amounts' locks in their order, and an amount's own report
-//   takes no other parameter's: a hand-back returns only its own amount. So
-//   every thread takes these locks in one order and none waits on another.
+//   takes no other parameter's: an echo returns only its own amount. So every
+//   thread takes these locks in one order and none waits on another. Only a
+//   restore ever waits, holding none of them.
 class StringAgeMacro
 {
 public:
@@ -72,10 +86,13 @@ public:
     static constexpr const char* amountIds[numAmounts] = { "presenceAmount", "attackRestore", "harmonicExcite",
                                                            "sustainShape" };
 
+    // Reads the time for telling echoes from the user's moves.
+    using Clock = std::function<ToldValues::Milliseconds()>;
+
     // flipParameterIds: the parameters an A/B flip sets.
     template <typename ParameterIDs>
-    StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, const ParameterIDs& flipParameterIds)
-        : StringAgeMacro (apvts)
+    StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, const ParameterIDs& flipParameterIds, Clock clockToUse)
+        : StringAgeMacro (apvts, std::move (clockToUse))
     {
         for (const char* id : flipParameterIds)
             if (auto* parameter = apvts.getParameter (id))
@@ -89,33 +106,48 @@ public:
     // amounts matter here.
     void amountChanged (const juce::String& parameterID, float newValue);
 
-    // Runs an A/B flip, whose changes are the flip's own, then announces the
-    // parameters it sets.
+    // Runs an A/B flip, unless a restore runs on another thread, which then
+    // settles it; the parameters it sets are announced.
     template <typename Flip>
-    void flip (Flip&& makeOtherSettingLive)
+    void flip (Flip&& makeSettingLive)
     {
+        if (isRestoringOnThisThread())
         {
-            const ScopedActivity flipping (*this, Activity::flipping);
-            makeOtherSettingLive();
+            makeSettingLive(); // part of the restore
+            return;
         }
 
-        announceLater (flipMask);
+        if (! restoreGate.tryBeginFlip())
+            return;
+
+        makeSettingLive();
+        announceLater (flipMask); // before the gate opens, so that a restore starting now drops it
+        restoreGate.endFlip();
     }
 
-    // Runs a restore, whose changes the host reads back by itself.
-    template <typename Restore>
-    void restore (Restore&& restoreState)
+    // Runs a restore as one step, then settle, which makes live the setting
+    // that A/B Compare shows by then.
+    template <typename Restore, typename Settle>
+    void restore (Restore&& restoreState, Settle&& settle)
     {
-        {
-            const ScopedActivity restoring (*this, Activity::restoring);
-            restoreState();
-        }
-
-        pendingAnnouncements = 0;
+        restoreGate.restore ([&]
+                             {
+                                 const ScopedRestore restoring (*this);
+                                 restoreState();
+                             },
+                             [&]
+                             {
+                                 const ScopedRestore restoring (*this);
+                                 settle();
+                                 pendingAnnouncements = 0;
+                             });
     }
 
     // Sets the four amounts to String Age plus their offsets, clamped to 0..1.
     void applyMacro (float stringAgeValue);
+
+    // Sets one amount to a stored setting's value, for an A/B flip.
+    void setAmountForFlip (size_t index, float value);
 
     float offset (size_t index) const noexcept { return macroOffsets[index].load(); }
     void setOffset (size_t index, float value) noexcept { macroOffsets[index].store (value); }
@@ -124,66 +156,56 @@ public:
     void announcePending() noexcept;
 
 private:
-    explicit StringAgeMacro (juce::AudioProcessorValueTreeState& apvts);
+    StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, Clock clockToUse);
 
-    enum class Activity { none, applyingMacro, flipping, restoring };
+    enum class Writer : juce::uint32 { nobody, macro, flip };
 
-    // Marks what the calling thread does for this effect until it goes out of
-    // scope; nests.
-    class ScopedActivity
+    // The effect's latest write to one amount, until something else changes it.
+    struct LatestWrite
     {
-    public:
-        ScopedActivity (const StringAgeMacro& macro, Activity activity) noexcept;
-        ~ScopedActivity();
+        bool isOf (float amount) const noexcept { return writer != Writer::nobody && value == amount; }
 
-    private:
-        struct Marking
-        {
-            const StringAgeMacro* macro;
-            Activity activity;
-            bool restoring;
-        };
-
-        static thread_local Marking current;
-        const Marking outer;
-
-        friend class StringAgeMacro;
-        JUCE_DECLARE_NON_COPYABLE (ScopedActivity)
+        float value;
+        Writer writer;
     };
 
-    Activity activityOnThisThread() const noexcept;
-    bool restoringOnThisThread() const noexcept;
+    // Marks the calling thread as restoring this effect until it goes out of
+    // scope.
+    class ScopedRestore
+    {
+    public:
+        explicit ScopedRestore (const StringAgeMacro& macro) noexcept;
+        ~ScopedRestore();
 
-    void setAmount (size_t index, float stringAgeValue);
+    private:
+        static thread_local const StringAgeMacro* restoringOnThisThread;
+        const StringAgeMacro* const outer;
+
+        friend class StringAgeMacro;
+        JUCE_DECLARE_NON_COPYABLE (ScopedRestore)
+    };
+
+    bool isRestoringOnThisThread() const noexcept { return ScopedRestore::restoringOnThisThread == this; }
+
+    void write (size_t index, float value, Writer writer);
     void returnToMacro (size_t index);
-    bool takeHandBack (size_t index, float value) noexcept;
+    void storeTrim (size_t index, float amount) noexcept;
     int amountIndexOf (const juce::String& parameterID) const noexcept;
 
     static juce::uint32 bitOf (const juce::AudioProcessorParameter& parameter) noexcept;
     void announceLater (juce::uint32 mask) noexcept;
 
-    // Enough to span a host whose UI thread hands back what it was told dozens
-    // of blocks late while String Age is automated.
-    static constexpr size_t announcementsRemembered = 64;
-
-    // The values one amount was last told as, oldest overwritten; NaN where
-    // nothing is remembered.
-    struct Announcements
-    {
-        Announcements() noexcept;
-
-        std::array<std::atomic<float>, announcementsRemembered> values;
-        std::atomic<juce::uint32> next { 0 };
-    };
-
     juce::Array<juce::AudioProcessorParameter*> parameters; // one announcement bit each, by index
     std::array<juce::RangedAudioParameter*, numAmounts> amountParameters {};
     const std::atomic<float>* stringAge = nullptr;
     juce::uint32 amountsMask = 0, flipMask = 0;
+    const Clock clock;
 
     std::array<std::atomic<float>, numAmounts> macroOffsets { 0.0f, 0.0f, 0.0f, 0.0f }; // unclamped
-    std::array<Announcements, numAmounts> announcements;
+    std::array<std::atomic<LatestWrite>, numAmounts> latestWrites;
+    std::array<ToldValues, numAmounts> told;
     std::atomic<juce::uint32> pendingAnnouncements { 0 };
+    RestoreGate restoreGate;
 
     JUCE_DECLARE_NON_COPYABLE (StringAgeMacro)
 };

@@ -21,9 +21,9 @@ TEST (ABCompareSlots, AFlipStoresTheLeavingSettingAndReturnsTheOther)
     ABCompareSlots slots;
     slots.update ([] (ABCompareSlots::Snapshots& s) { s.snapA = uniform (1.0f); s.snapB = uniform (2.0f); });
 
-    EXPECT_EQ (slots.flip (true, uniform (3.0f)).stringAge, 2.0f);
+    EXPECT_EQ (slots.flip (true, uniform (3.0f))->stringAge, 2.0f);
     EXPECT_EQ (slots.read().snapA.stringAge, 3.0f);
-    EXPECT_EQ (slots.flip (false, uniform (4.0f)).stringAge, 3.0f);
+    EXPECT_EQ (slots.flip (false, uniform (4.0f))->stringAge, 3.0f);
     EXPECT_EQ (slots.read().snapB.stringAge, 4.0f);
 }
 
@@ -38,7 +38,7 @@ TEST (ABCompareSlots, SavesAndRestoresOnOtherThreadsNeverSeeOrMakeHalfASetting)
     std::thread flipper ([&]
     {
         for (int i = 1; i <= 300000; ++i)
-            if (! isWhole (slots.flip ((i & 1) != 0, uniform ((float) i))))
+            if (! isWhole (*slots.flip ((i & 1) != 0, uniform ((float) i))))
                 torn = true;
 
         flipping = false;

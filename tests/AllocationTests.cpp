@@ -138,6 +138,17 @@ TEST (Allocation, ProcessBlockNeverAllocates)
         fixture.set ("abCompare", 1.0f);
         run ("telling the host what String Age and a flip changed");
 
+        // Host automation arrives on the audio thread, just before the block.
+        EXPECT_EQ (allocationCallsDuring ([&]
+                   {
+                       fixture.set ("stringAge", 0.6f);
+                       fixture.set ("presenceAmount", 0.5f); // what B's String Age 0.5 told: an echo
+                       fixture.set ("attackRestore", 0.25f); // a hand move
+                       fixture.processor.processBlock (buffer, midi);
+                   }),
+                   0)
+            << "automated String Age, an echo and a hand move";
+
         fixture.set ("monitorMode", 1.0f);
         run ("Delta");
 

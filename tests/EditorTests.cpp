@@ -1,4 +1,5 @@
 #include "CorvalentaAudioProcessorEditor.h"
+#include "ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ struct OpenEditor
 
     float raw (const char* id) const { return processor.apvts.getRawParameterValue (id)->load(); }
 
-    CorvalentaAudioProcessor processor;
+    ManualClock clock;
+    CorvalentaAudioProcessor processor { [this] { return clock.now(); } };
     std::unique_ptr<CorvalentaAudioProcessorEditor> editor;
 };
 
@@ -204,7 +206,9 @@ TEST (Editor, ButtonsSlidersAndMetersAreSetUpAndBound)
             << name;
         EXPECT_EQ (juce::Slider::NoTextBox, slider.getTextBoxPosition()) << name;
 
-        // Host automation moves the control, and moving the control sets the parameter.
+        // Host automation moves the control, and moving the control sets the parameter;
+        // seconds after String Age moved, the amounts' values are the user's.
+        e.clock.advance (3.0);
         e.set (id, (float) slider.getMinimum() + 0.25f * (float) (slider.getMaximum() - slider.getMinimum()));
         EXPECT_DOUBLE_EQ (slider.proportionOfLengthToValue (0.25), slider.getValue()) << name;
         slider.setValue (slider.proportionOfLengthToValue (0.75), juce::sendNotificationSync);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -150,49 +151,226 @@ TEST (ABCompare, FlipToAnotherStringAgeMovesTheAmountsByTheMacroFirst)
 
 namespace
 {
-void playBlock (PreparedProcessor& p)
+void playBlock (PreparedProcessor& p, int numSamples = 256)
 {
-    auto buffer = pluckedTone (2, 256);
+    auto buffer = pluckedTone (2, numSamples);
     p.process (buffer);
 }
+
+// One thing that happens to the effect while a host plays it: a parameter
+// set, a block played (the macro's clock moves on by the block's length), or
+// the user pausing.
+struct Step
+{
+    enum class Kind { set, block, pause } kind;
+    const char* id;
+    float amount; // the plain value, the block's samples, or seconds
+};
+
+Step age (float value) { return { Step::Kind::set, "stringAge", value }; }
+Step spark (float value) { return { Step::Kind::set, "presenceAmount", value }; }
+Step block (int numSamples = 256) { return { Step::Kind::block, nullptr, (float) numSamples }; }
+Step pause (float seconds) { return { Step::Kind::pause, nullptr, seconds }; }
+
+void play (PreparedProcessor& p, const std::vector<Step>& steps)
+{
+    for (const auto& step : steps)
+    {
+        switch (step.kind)
+        {
+            case Step::Kind::set: p.set (step.id, step.amount); break;
+            case Step::Kind::block:
+                playBlock (p, (int) step.amount);
+                p.clock.advance (step.amount / 48000.0);
+                break;
+            case Step::Kind::pause: p.clock.advance (step.amount); break;
+        }
+    }
+}
+
+// String Age moving every block of 32 samples at 48 kHz, the fastest a host
+// automates it, for half a second; Spark is told a new value each time.
+std::vector<Step> halfASecondOfFastAutomation()
+{
+    std::vector<Step> steps;
+    for (int i = 0; i < 750; ++i)
+    {
+        steps.push_back (age (0.2f + 0.0008f * (float) i));
+        steps.push_back (block (32));
+    }
+    return steps;
+}
+
+// Holds the first report of one parameter inside JUCE's listener lock until
+// let go. Added after the effect's own listener, it is called first: after
+// the new value is stored, before the effect hears of it.
+struct ReportHolder : juce::AudioProcessorParameter::Listener
+{
+    explicit ReportHolder (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~ReportHolder() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override
+    {
+        if (! held.exchange (true))
+        {
+            reached.signal();
+            release.wait();
+        }
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    bool waitUntilHeld() { return reached.wait (10000); }
+    void letGo() { release.signal(); }
+
+    juce::AudioProcessorParameter& parameter;
+    std::atomic<bool> held { false };
+    juce::WaitableEvent reached, release;
+};
+
+// Waits until another thread has stored value in the parameter; JUCE stores
+// it before it takes the parameter's listener lock.
+bool waitForValue (const juce::AudioProcessorParameter& parameter, float value)
+{
+    for (int tries = 0; tries < 10000; ++tries)
+    {
+        if (parameter.getValue() == value)
+            return true;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    return false;
+}
+
+// Runs work on a thread of its own and waits for it to end, for at most a
+// while: work that must wait for a held report cannot end before it is let go.
+struct Worker
+{
+    template <typename Work>
+    explicit Worker (Work&& work) : thread ([this, work] { work(); done.signal(); })
+    {
+    }
+
+    ~Worker() { thread.join(); }
+
+    bool endsWithin (int milliseconds) { return done.wait (milliseconds); }
+
+    juce::WaitableEvent done { true }; // stays signalled once the work has ended
+    std::thread thread;
+};
 } // namespace
 
-// A host hands the values it is told back to the effect, sometimes blocks
-// later, when String Age may have moved on: such a value is the macro's own
-// and never a trim. A value the effect never told is the user's.
-TEST (StringAgeMacro, AmountsHandedBackLateLeaveTheTrimsAlone)
+// A host hands the values it is told back to the effect, late and after
+// String Age has moved on, and in the order told: such a value is the macro's
+// own and never a trim.
+TEST (StringAgeMacro, EchoesLeaveTheTrimsAlone)
 {
-    struct Case
-    {
-        const char* what;
-        int blocksLate;
-        std::vector<float> agesMeanwhile; // String Age automated during the delay, a value a block
-        float incomingSpark, expectedSpark, expectedOffset;
-    };
+    const auto fastAutomation = halfASecondOfFastAutomation();
+    auto handedBackAfterFastAutomation = fastAutomation;
+    handedBackAfterFastAutomation.push_back (spark (0.2f));
+
+    struct Case { const char* what; std::vector<Step> steps; };
     const Case cases[] = {
-        { "one block late", 1, {}, 0.6f, 0.8f, 0.0f },
-        { "three blocks late", 3, {}, 0.6f, 0.8f, 0.0f },
-        { "older than the newest announcement", 3, { 0.65f, 0.7f, 0.75f }, 0.6f, 0.8f, 0.0f },
-        { "never told, so the user's", 1, {}, 0.75f, 0.75f, 0.75f - 0.8f },
+        { "one block late", { age (0.6f), block(), age (0.8f), spark (0.6f) } },
+        { "three blocks late", { age (0.6f), block(), block(), block(), block(), age (0.8f), spark (0.6f) } },
+        { "older than the newest told",
+          { age (0.6f), block(), age (0.65f), block(), age (0.7f), block(), age (0.75f), block(), age (0.8f),
+            spark (0.6f) } },
+        { "the same value told twice, handed back in the order told",
+          { age (0.6f), block(), age (0.7f), block(), age (0.6f), block(), age (0.8f), block(), spark (0.6f),
+            spark (0.7f) } },
+        { "told at once, before any block", { age (0.6f), age (0.7f), spark (0.6f) } },
+        { "half a second late, String Age moving every 32 samples", handedBackAfterFastAutomation },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         PreparedProcessor p;
-        p.set ("stringAge", 0.6f);
-        playBlock (p); // tells the host of Spark 0.6
+        play (p, c.steps);
 
-        for (int block = 0; block < c.blocksLate; ++block)
-        {
-            if (block < (int) c.agesMeanwhile.size())
-                p.set ("stringAge", c.agesMeanwhile[(size_t) block]);
-            playBlock (p);
-        }
+        EXPECT_EQ (p.raw ("presenceAmount"), p.raw ("stringAge"));
+        EXPECT_EQ (savedNumber (p.processor, "presenceOffset"), 0.0f);
+    }
+}
 
-        p.set ("stringAge", 0.8f);
-        p.set ("presenceAmount", c.incomingSpark);
+// A value the effect never told, or told more than two seconds before, is
+// the user's, and so is a value the user set and the block after it told.
+TEST (StringAgeMacro, HandMovesAlwaysCount)
+{
+    struct Case { const char* what; std::vector<Step> steps; float expectedSpark, expectedOffset; };
+    const Case cases[] = {
+        { "a value never told", { age (0.6f), block(), age (0.8f), spark (0.75f) }, 0.75f, 0.75f - 0.8f },
+        { "typed where a clamp put it, seconds later",
+          { age (1.0f), block(), age (0.6f), block(), pause (2.1f), spark (1.0f) }, 1.0f, 0.4f },
+        { "dragged to 0 where String Age once put it",
+          { age (0.0f), block(), age (0.5f), block(), pause (2.1f), spark (0.2f), spark (0.1f), spark (0.0f) },
+          0.0f, -0.5f },
+        { "set to the default where String Age sat",
+          { age (0.3f), block(), age (0.5f), block(), block(), age (0.7f), block(), pause (2.1f), spark (0.5f) },
+          0.5f, 0.5f - 0.7f },
+        { "undone back to the macro's value", { age (0.7f), block(), pause (2.1f), spark (0.9f), spark (0.7f) },
+          0.7f, 0.0f },
+        { "dragged back to the user's own value while String Age is automated",
+          { age (0.31f), spark (0.4f), block(), age (0.32f), block(), spark (0.45f), block(), age (0.33f),
+            spark (0.4f), block() },
+          0.4f, 0.4f - 0.33f },
+    };
 
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PreparedProcessor p;
+        play (p, c.steps);
+
+        EXPECT_FLOAT_EQ (p.raw ("presenceAmount"), c.expectedSpark);
+        EXPECT_FLOAT_EQ (savedNumber (p.processor, "presenceOffset"), c.expectedOffset);
+    }
+}
+
+// A hand move and the macro on one amount, on two threads: JUCE stores each
+// value before it takes the amount's lock, and passes on whatever value the
+// amount holds by then. The result is what one of the two orders leaves, or
+// the hand move lost with its trim unchanged; never a trim made by the clamp
+// or from the other thread's value.
+TEST (StringAgeMacro, AHandMoveRacingTheMacroEndsAsOneOrderOrIsLost)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> before;
+        std::function<void (PreparedProcessor&)> held, racing;
+        float racingStores, expectedSpark, expectedOffset;
+    };
+    const Case cases[] = {
+        { "the macro's report held while the user moves Spark", {},
+          [] (PreparedProcessor& p) { p.set ("stringAge", 0.7f); },
+          [] (PreparedProcessor& p) { p.set ("presenceAmount", 0.2f); }, 0.2f, 0.2f, 0.2f - 0.7f },
+        { "the user's report held while String Age clamps Spark", { spark (0.9f) },
+          [] (PreparedProcessor& p) { p.set ("presenceAmount", 0.3f); },
+          [] (PreparedProcessor& p) { p.set ("stringAge", 0.8f); }, 1.0f, 1.0f, 0.4f },
+        { "a block's report held while String Age clamps Spark", { spark (0.8f), age (0.6f) },
+          [] (PreparedProcessor& p) { playBlock (p); },
+          [] (PreparedProcessor& p) { p.set ("stringAge", 0.9f); }, 1.0f, 1.0f, 0.3f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PreparedProcessor p;
+        play (p, c.before);
+        auto& sparkParameter = *p.processor.apvts.getParameter ("presenceAmount");
+        ReportHolder holder (sparkParameter);
+
+        Worker first ([&] { c.held (p); });
+        ASSERT_TRUE (holder.waitUntilHeld());
+        Worker second ([&] { c.racing (p); });
+        const auto stored = waitForValue (sparkParameter, c.racingStores);
+        holder.letGo();
+        ASSERT_TRUE (first.endsWithin (10000) && second.endsWithin (10000));
+
+        ASSERT_TRUE (stored);
         EXPECT_FLOAT_EQ (p.raw ("presenceAmount"), c.expectedSpark);
         EXPECT_FLOAT_EQ (savedNumber (p.processor, "presenceOffset"), c.expectedOffset);
     }
@@ -203,35 +381,13 @@ TEST (StringAgeMacro, AmountsHandedBackLateLeaveTheTrimsAlone)
 TEST (StringAgeMacro, TrimMadeOnAnotherThreadWhileTheMacroRunsIsKept)
 {
     PreparedProcessor p;
+    ReportHolder holder (*p.processor.apvts.getParameter ("presenceAmount"));
 
-    // Holds the macro's report of Spark until Bite has been trimmed elsewhere.
-    struct SparkReportHolder : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
-        {
-            if (index == sparkIndex && ! held.exchange (true))
-            {
-                reached.signal();
-                release.wait();
-            }
-        }
-
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-        int sparkIndex = -1;
-        std::atomic<bool> held { false };
-        juce::WaitableEvent reached, release;
-    } holder;
-
-    holder.sparkIndex = p.processor.apvts.getParameter ("presenceAmount")->getParameterIndex();
-    p.processor.addListener (&holder);
-
-    std::thread automation ([&] { p.set ("stringAge", 0.7f); });
-    ASSERT_TRUE (holder.reached.wait (10000));
+    Worker automation ([&] { p.set ("stringAge", 0.7f); });
+    ASSERT_TRUE (holder.waitUntilHeld());
     p.set ("attackRestore", 0.95f);
-    holder.release.signal();
-    automation.join();
-    p.processor.removeListener (&holder);
+    holder.letGo();
+    ASSERT_TRUE (automation.endsWithin (10000));
 
     EXPECT_FLOAT_EQ (p.raw ("presenceAmount"), 0.7f);
     EXPECT_FLOAT_EQ (p.raw ("attackRestore"), 0.95f);
@@ -317,4 +473,114 @@ TEST (StringAgeMacro, NothingIsToldAfterARestoreUntilSomethingChanges)
     host.clear();
     playBlock (p);
     EXPECT_EQ (host.values.size(), 4u);
+}
+
+// A host restores on its own thread while its audio thread is part way
+// through telling it of a flip: once the restore has returned, nothing more
+// is told, or the host's freshly loaded project would look modified.
+TEST (StringAgeMacro, NothingIsToldAfterARestoreReturns)
+{
+    // Setting B with trims, at the String Age the restoring effect holds, so
+    // that the restore never waits for String Age's report held below.
+    PreparedProcessor source;
+    source.set ("abCompare", 1.0f);
+    source.set ("presenceAmount", 0.8f);
+    source.set ("wetDryMix", 60.0f);
+    const auto blob = savedBlob (source.processor);
+
+    PreparedProcessor p;
+    p.set ("abCompare", 1.0f); // the next block tells of the seven parameters the flip set
+
+    struct LateReports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        {
+            if (restoreReturned)
+                ++count;
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::atomic<bool> restoreReturned { false };
+        std::atomic<int> count { 0 };
+    } late;
+    p.processor.addListener (&late);
+
+    {
+        ReportHolder holder (*p.processor.apvts.getParameter ("stringAge")); // the block's first report
+        Worker audio ([&] { playBlock (p); });
+        ASSERT_TRUE (holder.waitUntilHeld());
+
+        Worker restorer ([&]
+        {
+            restore (p.processor, blob);
+            late.restoreReturned = true;
+        });
+        restorer.endsWithin (500); // a restore that waits for the block's reports cannot end meanwhile
+        holder.letGo();
+        ASSERT_TRUE (restorer.endsWithin (10000) && audio.endsWithin (10000));
+    }
+
+    p.processor.removeListener (&late);
+    EXPECT_EQ (late.count, 0);
+}
+
+// A/B Compare flipped on the host's audio thread while a restore runs takes
+// effect wholly before the restore or wholly after it: whichever setting A/B
+// then shows is the live one, and a flip brings back the other one intact.
+TEST (ABCompare, AFlipRacingARestoreTakesEffectWholly)
+{
+    // Saved with setting A live; the two settings differ in every field.
+    PreparedProcessor source;
+    source.set ("abCompare", 1.0f);
+    source.set ("stringAge", 0.3f);
+    source.set ("presenceAmount", 0.2f);
+    source.set ("wetDryMix", 70.0f);
+    const auto settingB = liveSetting (source);
+    source.set ("abCompare", 0.0f);
+    source.set ("instrument", 1.0f);
+    source.set ("presenceAmount", 0.9f);
+    source.set ("wetDryMix", 40.0f);
+    const auto settingA = liveSetting (source);
+    source.set ("monitorMode", 1.0f); // which no flip sets
+    const auto blob = savedBlob (source.processor);
+
+    struct Case { const char* what; const char* heldReport; };
+    const Case cases[] = {
+        { "the host flips while the restore sets the other parameters", "monitorMode" },
+        { "the restore's own A/B change passes on the host's flip", "abCompare" },
+    };
+
+    const auto expectLive = [] (const PreparedProcessor& p, const std::vector<float>& setting, const char* which)
+    {
+        const auto live = liveSetting (p);
+        for (size_t field = 0; field < live.size(); ++field)
+            EXPECT_NEAR (live[field], setting[field], 1e-6f) << which << ", field " << field;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PreparedProcessor p;
+        p.set ("abCompare", 1.0f); // so that the restore changes A/B Compare
+        auto& abCompare = *p.processor.apvts.getParameter ("abCompare");
+
+        {
+            ReportHolder holder (*p.processor.apvts.getParameter (c.heldReport));
+            Worker restorer ([&] { restore (p.processor, blob); });
+            ASSERT_TRUE (holder.waitUntilHeld());
+
+            Worker audio ([&] { abCompare.setValueNotifyingHost (1.0f); });
+            const auto stored = waitForValue (abCompare, 1.0f);
+            audio.endsWithin (500); // a flip that must wait for the held report cannot end meanwhile
+            holder.letGo();
+            ASSERT_TRUE (restorer.endsWithin (10000) && audio.endsWithin (10000));
+            ASSERT_TRUE (stored);
+        }
+
+        const auto showsB = p.raw ("abCompare") > 0.5f;
+        expectLive (p, showsB ? settingB : settingA, "the setting A/B shows");
+        p.set ("abCompare", showsB ? 0.0f : 1.0f);
+        expectLive (p, showsB ? settingA : settingB, "the other setting");
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvalentaAudioProcessor.h"
+#include "ManualClock.h"
 
 #include <cmath>
 
@@ -33,7 +34,8 @@ struct PreparedProcessor
         processor.processBlock (buffer, midi);
     }
 
-    CorvalentaAudioProcessor processor;
+    ManualClock clock;
+    CorvalentaAudioProcessor processor { [this] { return clock.now(); } };
 };
 
 // Decaying plucked-string-like test signal, different on each channel.
