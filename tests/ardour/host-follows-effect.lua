@@ -4,7 +4,9 @@
 -- and without them it would show, and save in the project, stale values.
 -- After each step the host's view of every parameter must therefore come to
 -- match what the effect itself holds, read from the state the effect hands
--- Ardour when the session is saved.
+-- Ardour when the session is saved. The host also hands those reports back
+-- to the effect, which must tell them from the user's own moves: a value set
+-- long after the effect told it, or one the user set before, is a hand move.
 --
 -- Prints a PASS or FAIL line per check and a closing count; any failure ends
 -- the script with an error, which makes ardour7-lua exit non-zero. Needs
@@ -51,7 +53,30 @@ for twentieths = 11, 18 do
     stringAgeDrag[#stringAgeDrag + 1] = { "String Age", twentieths / 20 }
 end
 
--- Each change goes to the effect with a block of its own.
+-- String Age automated, a small step up a block from 0.6, while the user
+-- moves Spark to 0.4, to 0.45 and back to 0.4, about 0.2 s apart. Each move
+-- lands in the block of a String Age step, as a hand move among automation
+-- does, so the effect's report for that block may carry the user's own value:
+-- moving back to it later is still the user's move, no hand-back. The macro
+-- alone keeps Spark clear of both values: it lifts it by 0.01 between moves.
+local automationStep, blocksApart = 0.001, 10
+local automated, automatedStringAge = {}, 0.6
+local function automate(blocks)
+    for _ = 1, blocks do
+        automatedStringAge = automatedStringAge + automationStep
+        automated[#automated + 1] = { "String Age", automatedStringAge }
+    end
+end
+for _, spark in ipairs({ 0.4, 0.45, 0.4 }) do
+    automate(blocksApart)
+    automated[#automated + 1] = { "Spark", spark, sameBlock = true }
+end
+local stringAgeAtLastMove = automatedStringAge
+automate(blocksApart)
+
+-- Each change goes to the effect with a block of its own, or with the block
+-- of the change before it where it says sameBlock; where it names idle
+-- seconds, the host first idles that long, rolling.
 local steps = {
     {
         name = "String Age dragged to 0.9",
@@ -73,6 +98,19 @@ local steps = {
         set = { { "A/B Compare", 1 } },
         effectHolds = { abCompare = 1, stringAge = 0.5, instrument = 0, presenceAmount = 0.5, attackRestore = 0.5,
                         harmonicExcite = 0.5, sustainShape = 0.5, wetDryMix = 100 },
+    },
+    {
+        -- Setting B's trims are all 0. Spark was told as 1.0 over 2 s before:
+        -- the host is long done handing that back, so typing it is a hand move.
+        name = "Spark set to 1.0 well after String Age had it there",
+        set = { { "String Age", 1 }, { "String Age", 0.6 }, { "Spark", 1, idleSeconds = 2.5 } },
+        effectHolds = { stringAge = 0.6, presenceAmount = 1, presenceOffset = 0.4 },
+    },
+    {
+        name = "Spark moved back to 0.4 while String Age is automated",
+        set = automated,
+        effectHolds = { stringAge = automatedStringAge, presenceAmount = 0.4 + automatedStringAge - stringAgeAtLastMove,
+                        presenceOffset = 0.4 - stringAgeAtLastMove },
     },
 }
 
@@ -186,10 +224,12 @@ local function run(session)
     assert(session:transport_rolling(), "the transport did not start")
 
     for _, step in ipairs(steps) do
-        for _, change in ipairs(step.set) do
+        for index, change in ipairs(step.set) do
             local name, value = change[1], change[2]
+            if change.idleSeconds then ARDOUR.LuaAPI.usleep(math.floor(change.idleSeconds * 1e6)) end
             assert(ARDOUR.LuaAPI.set_plugin_insert_param(insert, parameterNamed[name].index, value), "the host could not set " .. name)
-            ARDOUR.LuaAPI.wait_for_process_callback(1, 1000)
+            local following = step.set[index + 1]
+            if not (following and following.sameBlock) then ARDOUR.LuaAPI.wait_for_process_callback(1, 1000) end
         end
 
         local problems, held = awaitAgreement(session, insert)
@@ -197,7 +237,8 @@ local function run(session)
 
         local wrong = {}
         for id, expected in pairs(step.effectHolds) do
-            if not held[id] or math.abs(held[id] - expected) / parameterWithId[id].top > tolerance then
+            local top = parameterWithId[id] and parameterWithId[id].top or 1 -- a trim counts in String Age's units
+            if not held[id] or math.abs(held[id] - expected) / top > tolerance then
                 wrong[#wrong + 1] = string.format("%s is %s, not %g", id, tostring(held[id]), expected)
             end
         end
