@@ -130,17 +130,12 @@ public:
     template <typename Restore, typename Settle>
     void restore (Restore&& restoreState, Settle&& settle)
     {
-        restoreGate.restore ([&]
-                             {
-                                 const ScopedRestore restoring (*this);
-                                 restoreState();
-                             },
-                             [&]
-                             {
-                                 const ScopedRestore restoring (*this);
-                                 settle();
-                                 pendingAnnouncements = 0;
-                             });
+        const ScopedRestore restoring (*this);
+        restoreGate.restore (restoreState, [&]
+        {
+            settle();
+            pendingAnnouncements = 0;
+        });
     }
 
     // Sets the four amounts to String Age plus their offsets, clamped to 0..1.
