@@ -4,16 +4,19 @@
 
 namespace
 {
-// A log holding as many values as it can, all told within the echo window, as
-// after String Age automated every 32 samples.
+// A log holding as many values as it can, all within the echo window, as
+// after String Age automated every 32 samples, one block after each.
 void fillWithRecentTellings (ToldValues& told)
 {
     for (size_t i = 0; i < ToldValues::capacity; ++i)
-        told.remember (0.25f + 0.0001f * (float) i, 1000);
+    {
+        told.remember (0.25f + 0.0001f * (float) i);
+        told.blockStarted (1000);
+    }
 }
 
 // The costliest check an outside change of an amount makes on the audio
-// thread: a hand move, which no telling matches, against a full log.
+// thread when it is a hand move: no telling matches, against a full log.
 void handMoveAgainstAFullLog (benchmark::State& state)
 {
     ToldValues told;
@@ -23,7 +26,25 @@ void handMoveAgainstAFullLog (benchmark::State& state)
         benchmark::DoNotOptimize (told.takeEcho (0.9f, 1500));
 }
 
-// What the macro adds to each amount it writes.
+// The costliest echo: the newest telling of a full log matches, and uses up
+// everything told before it. The log is filled again, off the clock, before
+// each check.
+void echoOfTheNewestTellingOfAFullLog (benchmark::State& state)
+{
+    ToldValues told;
+    const auto newest = 0.25f + 0.0001f * (float) (ToldValues::capacity - 1);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fillWithRecentTellings (told);
+        state.ResumeTiming();
+
+        benchmark::DoNotOptimize (told.takeEcho (newest, 1500));
+    }
+}
+
+// What the effect adds to each value it writes.
 void rememberATelling (benchmark::State& state)
 {
     ToldValues told;
@@ -31,11 +52,12 @@ void rememberATelling (benchmark::State& state)
 
     for (auto _ : state)
     {
-        told.remember (value, 1000);
+        told.remember (value);
         value = value < 1.0f ? value + 0.0001f : 0.0f;
     }
 }
 } // namespace
 
 BENCHMARK (handMoveAgainstAFullLog);
+BENCHMARK (echoOfTheNewestTellingOfAFullLog);
 BENCHMARK (rememberATelling);

@@ -47,6 +47,15 @@ std::optional<ParameterSnapshot> ABCompareSlots::flip (bool toB, const Parameter
     return other;
 }
 
+std::optional<ParameterSnapshot> ABCompareSlots::settingToMakeLive (bool toB) const noexcept
+{
+    if (bLive == toB)
+        return std::nullopt;
+
+    const auto slots = read();
+    return toB ? slots.snapB : slots.snapA;
+}
+
 ABCompareSlots::Snapshots ABCompareSlots::read() const noexcept
 {
     auto stateAtRead = 0u;

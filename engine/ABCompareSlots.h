@@ -31,8 +31,13 @@ public:
     // overlap. Never waits.
     std::optional<ParameterSnapshot> flip (bool toB, const ParameterSnapshot& live) noexcept;
 
+    // The setting a flip to toB makes live, or nothing when it is live
+    // already. Flips come one at a time, so the next flip returns the same.
+    std::optional<ParameterSnapshot> settingToMakeLive (bool toB) const noexcept;
+
     // Which setting is live; a restore sets it along with the slots.
     void setBLive (bool isB) noexcept { bLive = isB; }
+    bool isBLive() const noexcept { return bLive; }
 
     // A consistent copy of both slots.
     Snapshots read() const noexcept;

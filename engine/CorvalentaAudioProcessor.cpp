@@ -190,7 +190,7 @@ void CorvalentaAudioProcessor::releaseResources()
 void CorvalentaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    stringAgeMacro.announcePending();
+    stringAgeMacro.blockStarted();
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -314,24 +314,44 @@ juce::AudioProcessorEditor* CorvalentaAudioProcessor::createEditor()
 void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID == "stringAge")
-        stringAgeMacro.stringAgeChanged (newValue);
+        stringAgeMacro.applyMacro (newValue);
     else if (parameterID == "abCompare")
         stringAgeMacro.flip ([&] { makeSettingLive (newValue > 0.5f); });
     else
         stringAgeMacro.amountChanged (parameterID, newValue);
 }
 
+// The other setting's trims go live before anything else of it, so that the
+// trims and the amounts being left are taken together: an amount that a
+// change is passing through counts as what String Age and its trim make of it.
 void CorvalentaAudioProcessor::makeSettingLive (bool settingB)
 {
-    if (const auto other = snapshots.flip (settingB, captureSnapshot()))
-        applySnapshot (*other);
+    const auto other = snapshots.settingToMakeLive (settingB);
+
+    if (! other.has_value())
+        return;
+
+    auto leaving = captureSnapshot();
+    float ParameterSnapshot::*const amounts[] = { &ParameterSnapshot::presence, &ParameterSnapshot::attack,
+                                                  &ParameterSnapshot::harmonic, &ParameterSnapshot::sustain };
+
+    for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
+    {
+        const auto trimLeft = stringAgeMacro.replaceOffset (index, (*other).*amounts[index] - other->stringAge);
+        leaving.*amounts[index] = stringAgeMacro.settledAmount (index, leaving.stringAge, trimLeft);
+    }
+
+    snapshots.flip (settingB, leaving);
+    applySnapshot (*other);
 }
 
+// Stops as soon as a restore has run inside it: it would undo the restored
+// state.
 void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
 {
     const auto set = [this] (const char* id, float plainValue, bool normalise)
     {
-        if (auto* parameter = apvts.getParameter (id))
+        if (auto* parameter = apvts.getParameter (id); parameter != nullptr && ! stringAgeMacro.isFlipOverridden())
             parameter->setValueNotifyingHost (normalise ? parameter->convertTo0to1 (plainValue) : plainValue);
     };
 
@@ -341,7 +361,8 @@ void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
     const float amounts[StringAgeMacro::numAmounts] = { snapshot.presence, snapshot.attack, snapshot.harmonic,
                                                         snapshot.sustain };
     for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
-        stringAgeMacro.setAmountForFlip (index, amounts[index]);
+        if (! stringAgeMacro.isFlipOverridden())
+            stringAgeMacro.setAmountForFlip (index, amounts[index]);
 
     set ("instrument", snapshot.instrument, true);
     set ("wetDryMix", snapshot.wetDry, true);
@@ -354,15 +375,36 @@ ParameterSnapshot CorvalentaAudioProcessor::captureSnapshot() const
              wetDryMixParam->load() };
 }
 
+// Written when no flip or restore runs on another thread, so that A/B Compare,
+// the live values and both slots belong together. A/B Compare is written as
+// the setting that is live: a flip the host has set but the effect has not
+// yet heard of comes after this state.
 void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto xml = apvts.copyState().createXml();
+    std::unique_ptr<juce::XmlElement> xml;
+    ABCompareSlots::Snapshots slots;
+    auto bLive = false;
+    std::array<float, StringAgeMacro::numAmounts> offsets {};
+
+    stringAgeMacro.readState ([&]
+    {
+        xml = apvts.copyState().createXml();
+        slots = snapshots.read();
+        bLive = snapshots.isBLive();
+
+        for (size_t index = 0; index < offsets.size(); ++index)
+            offsets[index] = stringAgeMacro.offset (index);
+    });
 
     if (xml == nullptr)
         return;
 
+    for (auto* child : xml->getChildIterator())
+        if (child->getStringAttribute ("id") == "abCompare")
+            child->setAttribute ("value", bLive ? 1.0 : 0.0);
+
     for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
-        xml->setAttribute (offsetNames[index], (double) stringAgeMacro.offset (index));
+        xml->setAttribute (offsetNames[index], (double) offsets[index]);
 
     const auto writeSnapshot = [&xml] (const juce::String& prefix, const ParameterSnapshot& snapshot)
     {
@@ -370,7 +412,6 @@ void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
             xml->setAttribute (prefix + attribute.suffix, (double) (snapshot.*attribute.field));
     };
 
-    const auto slots = snapshots.read();
     writeSnapshot ("snapA", slots.snapA);
     writeSnapshot ("snapB", slots.snapB);
 
@@ -380,44 +421,71 @@ void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 // The tree is replaced first, and its parameter changes reach parameterChanged
 // like any other; the saved offsets and snapshots then overwrite whatever those
 // changes did, and the macro finally applies the restored offsets. A flip that
-// the host made meanwhile takes effect once all that stands.
+// the host made meanwhile takes effect once all that stands. A restore made
+// from inside this one, on its thread, is applied right after it.
 void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const SavedStateReader saved (data, sizeInBytes, apvts.state.getType());
+    auto saved = std::make_unique<SavedStateReader> (data, sizeInBytes, apvts.state.getType());
 
-    if (! saved.isValid())
+    if (! saved->isValid())
         return;
 
-    auto& abCompare = *apvts.getParameter ("abCompare");
+    if (stringAgeMacro.isRestoringOnThisThread())
+    {
+        deferredState = std::move (saved);
+        return;
+    }
 
     stringAgeMacro.restore ([&]
     {
-        const auto tree = saved.parameterTree (apvts);
-        const auto settingB = restoresSettingB (tree, abCompare);
-        apvts.replaceState (tree);
-
-        for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
-            stringAgeMacro.setOffset (index, saved.number (offsetNames[index], 0.0f));
-
-        // A slot's field is limited to its parameter's range, so that a flip
-        // never hands the host a value it cannot take.
-        const auto readSnapshot = [this, &saved] (const juce::String& prefix, ParameterSnapshot& snapshot)
-        {
-            for (const auto& [suffix, field, parameterId] : snapshotFields)
-                snapshot.*field = apvts.getParameterRange (parameterId).getRange().clipValue (
-                    saved.number (prefix + suffix, snapshot.*field));
-        };
-
-        snapshots.update ([&readSnapshot] (ABCompareSlots::Snapshots& slots)
-        {
-            readSnapshot ("snapA", slots.snapA);
-            readSnapshot ("snapB", slots.snapB);
-        });
-        snapshots.setBLive (settingB);
-
-        stringAgeMacro.applyMacro (stringAgeParam->load());
+        applyState (*saved);
+        applyDeferredStates();
     },
-    [&] { makeSettingLive (abCompare.getValue() >= 0.5f); });
+    [&]
+    {
+        do
+        {
+            makeSettingLive (apvts.getParameter ("abCompare")->getValue() >= 0.5f);
+            applyDeferredStates();
+        } while (deferredState != nullptr);
+    });
+}
+
+void CorvalentaAudioProcessor::applyState (const SavedStateReader& saved)
+{
+    const auto tree = saved.parameterTree (apvts);
+    const auto settingB = restoresSettingB (tree, *apvts.getParameter ("abCompare"));
+    apvts.replaceState (tree);
+
+    for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
+        stringAgeMacro.replaceOffset (index, saved.number (offsetNames[index], 0.0f));
+
+    // A slot's field is limited to its parameter's range, so that a flip
+    // never hands the host a value it cannot take.
+    const auto readSnapshot = [this, &saved] (const juce::String& prefix, ParameterSnapshot& snapshot)
+    {
+        for (const auto& [suffix, field, parameterId] : snapshotFields)
+            snapshot.*field = apvts.getParameterRange (parameterId).getRange().clipValue (
+                saved.number (prefix + suffix, snapshot.*field));
+    };
+
+    snapshots.update ([&readSnapshot] (ABCompareSlots::Snapshots& slots)
+    {
+        readSnapshot ("snapA", slots.snapA);
+        readSnapshot ("snapB", slots.snapB);
+    });
+    snapshots.setBLive (settingB);
+
+    stringAgeMacro.applyMacro (stringAgeParam->load());
+}
+
+void CorvalentaAudioProcessor::applyDeferredStates()
+{
+    while (deferredState != nullptr)
+    {
+        const auto next = std::move (deferredState);
+        applyState (*next);
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -5,6 +5,7 @@
 #include "HarmonicExciter.h"
 #include "ParameterSnapshot.h"
 #include "PresenceFilter.h"
+#include "SavedStateReader.h"
 #include "StringAgeMacro.h"
 #include "SustainShaper.h"
 
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 // The effect's engine: parameters, the String Age macro and A/B compare, the
 // restoration chain, wet/dry and Delta monitoring, bypass, the saved state and
@@ -23,7 +25,7 @@ class CorvalentaAudioProcessor : public juce::AudioProcessor,
 public:
     // clock: the milliseconds by which the String Age macro tells the host's
     // echoes from the user's moves.
-    explicit CorvalentaAudioProcessor (StringAgeMacro::Clock clock = juce::Time::getMillisecondCounter);
+    explicit CorvalentaAudioProcessor (StringAgeMacro::Clock clock = StringAgeMacro::steadyMilliseconds);
     ~CorvalentaAudioProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -65,6 +67,13 @@ private:
     void makeSettingLive (bool settingB);
     void applySnapshot (const ParameterSnapshot& snapshot);
     ParameterSnapshot captureSnapshot() const;
+
+    void applyState (const SavedStateReader& saved);
+    void applyDeferredStates();
+
+    // A state restored on the thread of a restore in progress, from inside
+    // it; that restore applies it once its own state stands.
+    std::unique_ptr<SavedStateReader> deferredState;
 
     void processSection (juce::AudioBuffer<float>&, int start, int numSamples);
     void prepareStages (double sampleRate, int numChannels);

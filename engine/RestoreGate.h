@@ -1,32 +1,66 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <thread>
 
-// Makes a restore one step for an A/B flip and for telling the host.
+// Makes a restore one step for an A/B flip, for telling the host and for a
+// save.
 //
 // A host restores on its own thread while its audio thread may flip A/B or
 // tell it what changed. A flip overlapping a restore would make one setting
 // live while A/B shows the other, and the next flip would then store it in
 // the wrong slot; a report made after a restore would tell the host of values
-// the restore replaced, and mark its just-loaded project as modified.
+// the restore replaced, and mark its just-loaded project as modified; a save
+// overlapping either would write half of one setting and half of another.
 //
-// So a restore first waits for a flip or a report in flight to end, and while
-// it runs no new one starts: a report is dropped, and a flip is kept out and
-// then settled by the restore itself, once its own work is done. Flips and
-// reports never wait, since they may run on the audio thread; only the restore
-// does, and it waits holding no parameter's lock, so no thread can wait on it.
+// So a restore first waits for a flip or a report in flight on another thread
+// to end, and while it runs no new one starts: a report is dropped, and a flip
+// is kept out and then settled by the restore itself, once its own work is
+// done. A save waits for any flip or restore on another thread, and reads
+// again if one came meanwhile. Flips and reports never wait, since they may
+// run on the audio thread; only restores and saves do, holding no parameter's
+// lock, so no flip or report can wait on them.
+//
+// A restore made on a thread inside its own flip or report (a listener of the
+// host's, say) waits for nobody but other threads, and the flip or report it
+// interrupts stops: what it would still set or tell is out of date.
 class RestoreGate
 {
+    static constexpr unsigned restoring = 1, reporting = 2, flipKeptOut = 4, oneFlip = 8;
+
+    // What one thread holds of the gate, innermost first: a flip, a report or
+    // a restore, with the bits it counts for in state.
+    struct Frame
+    {
+        Frame (const RestoreGate& gate, unsigned weight) noexcept;
+        ~Frame();
+
+        bool isRestore() const noexcept { return weight == restoring; }
+
+        const RestoreGate& gate;
+        const unsigned weight;
+        Frame* const outer;
+        bool isOverridden = false; // a restore has run inside it, on this thread
+
+        static thread_local Frame* innermost;
+        JUCE_DECLARE_NON_COPYABLE (Frame)
+    };
+
 public:
     // Runs restoreState as one step, then settle, which applies what a kept
     // out flip asked for; settle runs again for as long as flips came in
     // meanwhile, and the gate opens only once none has. Restores run one at a
-    // time.
+    // time; one must not start another on its own thread.
     template <typename Restore, typename Settle>
     void restore (Restore&& restoreState, Settle&& settle)
     {
+        jassert (! isRestoringOnThisThread());
         const std::lock_guard<std::mutex> oneRestoreAtATime (restoreMutex);
+        Frame frame (*this, restoring);
         close();
         restoreState();
 
@@ -37,22 +71,74 @@ public:
         } while (! tryOpen());
     }
 
-    // False while a restore runs: the flip is then left to the restore.
-    bool tryBeginFlip() noexcept;
-    void endFlip() noexcept;
+    bool isRestoringOnThisThread() const noexcept;
 
-    // False while a restore runs or waits to run.
-    bool tryBeginReport() noexcept;
-    // True once a restore waits for the report in flight to end.
-    bool isRestoreWaiting() const noexcept;
-    void endReport() noexcept;
+    // An A/B flip in flight for as long as it lives; unless a restore runs on
+    // another thread, which then keeps it out and settles it.
+    class ScopedFlip
+    {
+    public:
+        explicit ScopedFlip (RestoreGate& gate) noexcept;
+        ~ScopedFlip();
+
+        bool isKeptOut() const noexcept { return ! frame.has_value(); }
+
+        // Whether a restore has run inside it, on this thread.
+        bool isOverridden() const noexcept { return frame.has_value() && frame->isOverridden; }
+
+    private:
+        RestoreGate& gate;
+        std::optional<Frame> frame;
+        JUCE_DECLARE_NON_COPYABLE (ScopedFlip)
+    };
+
+    // Whether a flip in flight on this thread has been overridden by a restore.
+    bool isFlipOnThisThreadOverridden() const noexcept;
+
+    // Telling the host, in flight for as long as it lives; not allowed while a
+    // restore runs.
+    class ScopedReport
+    {
+    public:
+        explicit ScopedReport (RestoreGate& gate) noexcept;
+        ~ScopedReport();
+
+        bool isAllowed() const noexcept { return frame.has_value(); }
+
+        // Once a restore waits or has run, what is left to tell is out of date.
+        bool shouldStop() const noexcept;
+
+    private:
+        RestoreGate& gate;
+        std::optional<Frame> frame;
+        JUCE_DECLARE_NON_COPYABLE (ScopedReport)
+    };
+
+    // Runs readState at a moment when no flip or restore runs on another
+    // thread; it may run more than once.
+    template <typename Read>
+    void read (Read&& readState)
+    {
+        for (;;)
+        {
+            while (! isQuiet())
+                std::this_thread::yield();
+
+            const auto changesBefore = changes.load();
+            readState();
+
+            if (changes.load() == changesBefore && isQuiet())
+                return;
+        }
+    }
 
 private:
-    static constexpr unsigned restoring = 1, reporting = 2, flipKeptOut = 4, oneFlip = 8;
-
+    unsigned heldOnThisThread() const noexcept;
+    bool isQuiet() const noexcept;
     void close() noexcept;
     bool tryOpen() noexcept;
 
     std::atomic<unsigned> state { 0 }; // the flags above, and the flips in flight in units of oneFlip
+    std::atomic<juce::uint32> changes { 0 }; // moves on as flips and restores begin and end
     std::mutex restoreMutex;
 };

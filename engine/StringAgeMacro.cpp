@@ -1,17 +1,12 @@
 #include "StringAgeMacro.h"
 
-thread_local const StringAgeMacro* StringAgeMacro::ScopedRestore::restoringOnThisThread = nullptr;
+#include <cmath>
+#include <limits>
 
-StringAgeMacro::ScopedRestore::ScopedRestore (const StringAgeMacro& macro) noexcept
-    : outer (restoringOnThisThread)
+namespace
 {
-    restoringOnThisThread = &macro;
-}
-
-StringAgeMacro::ScopedRestore::~ScopedRestore()
-{
-    restoringOnThisThread = outer;
-}
+constexpr float noOwnWrite = std::numeric_limits<float>::quiet_NaN();
+} // namespace
 
 StringAgeMacro::StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, Clock clockToUse)
     : parameters (apvts.processor.getParameters()),
@@ -19,21 +14,17 @@ StringAgeMacro::StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, Clock
       clock (std::move (clockToUse))
 {
     jassert (parameters.size() <= 32); // one bit each in pendingAnnouncements
-    static_assert (std::atomic<LatestWrite>::is_always_lock_free);
 
     for (size_t index = 0; index < numAmounts; ++index)
     {
-        latestWrites[index] = LatestWrite { 0.0f, Writer::nobody };
-
-        if ((amountParameters[index] = apvts.getParameter (amountIds[index])) != nullptr)
-            amountsMask |= bitOf (*amountParameters[index]);
+        amountParameters[index] = apvts.getParameter (amountIds[index]);
+        lastOwnWrites[index] = noOwnWrite;
     }
 }
 
-void StringAgeMacro::stringAgeChanged (float stringAgeValue)
+ToldValues::Milliseconds StringAgeMacro::steadyMilliseconds() noexcept
 {
-    applyMacro (stringAgeValue);
-    announceLater (amountsMask);
+    return (ToldValues::Milliseconds) juce::Time::getMillisecondCounterHiRes();
 }
 
 void StringAgeMacro::amountChanged (const juce::String& parameterID, float newValue)
@@ -44,44 +35,69 @@ void StringAgeMacro::amountChanged (const juce::String& parameterID, float newVa
         return;
 
     const auto index = (size_t) found;
-    auto latest = latestWrites[index].load();
 
-    if (latest.isOf (newValue))
+    if (writesInFlight[index].contains (newValue))
+        return; // the effect's own write, which its writer settles
+
+    // Something else set the amount: the effect's last write no longer
+    // stands for it, unless the effect has just written again.
+    auto lastOwn = lastOwnWrites[index].load();
+    lastOwnWrites[index].compare_exchange_strong (lastOwn, noOwnWrite);
+
+    if (restoreGate.isRestoringOnThisThread())
     {
-        // The macro's own setting leaves the trim as it is; a flip's brings
-        // its setting's trim back.
-        if (latest.writer == Writer::flip)
-            storeTrim (index, newValue);
-
+        told[index].remember (newValue); // the saved state's value, as the host is told it; the restore sets the trims
         return;
     }
 
-    // Something else changed the amount: the effect's latest write no longer
-    // stands for it, unless the effect has just written again.
-    latestWrites[index].compare_exchange_strong (latest, { newValue, Writer::nobody });
+    if (! told[index].takeEcho (newValue, clock()))
+        trims.storeHandMove (index, [&] { return newValue - stringAge->load(); });
 
-    if (! isRestoringOnThisThread() && told[index].takeEcho (newValue, clock()))
-        returnToMacro (index);
-    else
-        storeTrim (index, newValue);
+    settle (index);
 }
 
 void StringAgeMacro::applyMacro (float stringAgeValue)
 {
     for (size_t index = 0; index < numAmounts; ++index)
-        write (index, juce::jlimit (0.0f, 1.0f, macroOffsets[index].load() + stringAgeValue), Writer::macro);
+    {
+        write (index, juce::jlimit (0.0f, 1.0f, trims[index] + stringAgeValue));
+        settle (index);
+    }
+}
+
+float StringAgeMacro::settledAmount (size_t index, float stringAgeValue, float trim) const noexcept
+{
+    const auto target = juce::jlimit (0.0f, 1.0f, trim + stringAgeValue);
+    const auto value = amountParameters[index] != nullptr ? amountParameters[index]->getValue() : target;
+    return std::abs (value - target) <= roundingTolerance ? value : target;
 }
 
 void StringAgeMacro::setAmountForFlip (size_t index, float value)
 {
-    write (index, value, Writer::flip);
+    write (index, value);
+    settle (index);
+}
+
+void StringAgeMacro::blockStarted() noexcept
+{
+    const auto now = clock();
+
+    for (auto& toldValues : told)
+        toldValues.blockStarted (now);
+
+    announcePending();
 }
 
 // Sent without a change gesture: the host updates its view and its saved
 // project without recording an edit of its own.
 void StringAgeMacro::announcePending() noexcept
 {
-    if (pendingAnnouncements.load() == 0 || ! restoreGate.tryBeginReport())
+    if (pendingAnnouncements.load() == 0)
+        return;
+
+    const RestoreGate::ScopedReport reporting (restoreGate);
+
+    if (! reporting.isAllowed())
         return;
 
     const auto mask = pendingAnnouncements.exchange (0);
@@ -91,46 +107,61 @@ void StringAgeMacro::announcePending() noexcept
         if ((mask & bitOf (*parameter)) == 0)
             continue;
 
-        if (restoreGate.isRestoreWaiting())
-            break; // what is left would tell of values the restore replaces
+        if (reporting.shouldStop())
+            break; // what is left would tell of values a restore replaces
 
         const auto value = parameter->getValue();
 
         // Told again, so remembered again, if it is still the effect's own;
         // before the report, since whoever hears of it may hand it back at once.
         for (size_t index = 0; index < numAmounts; ++index)
-            if (parameter == amountParameters[index] && latestWrites[index].load().isOf (value))
-                told[index].remember (value, clock());
+            if (parameter == amountParameters[index] && lastOwnWrites[index].load() == value)
+                told[index].remember (value);
 
         parameter->sendValueChangedMessageToListeners (value);
     }
-
-    restoreGate.endReport();
 }
 
-// Remembered as told before it is set: the host may hear of it, and hand it
-// back, from inside the call that sets it.
-void StringAgeMacro::write (size_t index, float value, Writer writer)
+float StringAgeMacro::macroAmount (size_t index) const noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, trims[index] + stringAge->load());
+}
+
+// Writes the amount until String Age, its trim and its value agree. Another
+// thread's change after the reads below is followed by that thread's settle.
+void StringAgeMacro::settle (size_t index)
 {
     auto* parameter = amountParameters[index];
 
     if (parameter == nullptr)
         return;
 
-    latestWrites[index] = LatestWrite { value, writer };
-    told[index].remember (value, clock());
+    for (;;)
+    {
+        const auto target = macroAmount (index);
+
+        if (std::abs (parameter->getValue() - target) <= roundingTolerance)
+            return;
+
+        write (index, target);
+    }
+}
+
+// In flight and remembered as told before it is set: whoever reports the
+// value, or hears of it and hands it back, may do so from inside the call
+// that sets it.
+void StringAgeMacro::write (size_t index, float value)
+{
+    auto* parameter = amountParameters[index];
+
+    if (parameter == nullptr)
+        return;
+
+    const WritesInFlight::Scope inFlight (writesInFlight[index], value);
+    lastOwnWrites[index] = value;
+    told[index].remember (value);
     parameter->setValueNotifyingHost (value);
-}
-
-void StringAgeMacro::returnToMacro (size_t index)
-{
-    write (index, juce::jlimit (0.0f, 1.0f, macroOffsets[index].load() + stringAge->load()), Writer::macro);
-    announceLater (bitOf (*amountParameters[index]));
-}
-
-void StringAgeMacro::storeTrim (size_t index, float amount) noexcept
-{
-    macroOffsets[index].store (amount - stringAge->load());
+    announceLater (bitOf (*parameter));
 }
 
 int StringAgeMacro::amountIndexOf (const juce::String& parameterID) const noexcept

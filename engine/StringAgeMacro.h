@@ -2,6 +2,8 @@
 
 #include "RestoreGate.h"
 #include "ToldValues.h"
+#include "Trims.h"
+#include "WritesInFlight.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,35 +22,49 @@
 //   it, nested inside that change: the host's audio thread (automation), the
 //   host's UI thread (its controls, restores, values it hands back), the
 //   message thread (the editor). Any of them may run while another does, so
-//   everything here is safe on any thread; announcePending belongs to the
-//   audio thread.
+//   everything here is safe on any thread; blockStarted belongs to the audio
+//   thread.
+//
+// - The rule. Once no call is in flight, every amount is String Age plus its
+//   trim, clamped to 0..1 (within float rounding). Every thread that writes an
+//   amount, or stores a trim, settles that amount afterwards: it reads String
+//   Age, the trim and the amount, and writes the amount again until the three
+//   agree. Whatever another thread changes after a settle has read is followed
+//   by that thread's own settle, so the last settle to run leaves the rule
+//   holding. String Age is read as the value tree last reported it, so a
+//   String Age change still to be reported will settle the amounts itself.
 //
 // - Whose change is it? Judged by its value, never by the thread that passes
 //   it on: JUCE stores a parameter's new value before it takes that
 //   parameter's listener lock, and then passes on whatever value the
-//   parameter holds, so one thread may pass on another thread's value. The
-//   effect remembers, for each amount, its own latest write and whether the
-//   macro or a flip made it. A change to exactly that value is that write,
-//   whoever passes it on; any other change is from outside and ends the
-//   write's claim. So a hand move racing the macro on one amount ends as if
-//   one of the two came first, or is lost with the trim unchanged: a clamp,
-//   or another thread's value, never makes a trim.
+//   parameter holds, so one thread may pass on another thread's value. A
+//   change to a value the effect is writing right now is that write
+//   (WritesInFlight); any other change is from outside. So a hand move racing
+//   the macro on one amount ends as if one of the two came first, or is lost
+//   with the trim unchanged: a clamp, or another thread's value, never makes a
+//   trim.
 //
 // - Trims. An amount changed from outside stores its offset from the current
-//   String Age; the macro's own writes store nothing, so an offset survives
-//   the clamp to 0..1. A flip's writes and a restore's changes store offsets,
-//   as a hand move would: that is how a stored setting brings its trims back.
+//   String Age; the effect's own writes store nothing, so an offset survives
+//   the clamp to 0..1. A flip or a restore replaces all four trims at once
+//   (Trims), and a hand move that overlaps one is lost, never stored into the
+//   setting that replaced its own.
 //
 // - Echoes. A host may hand a value it was told back to the effect, late,
-//   after String Age has moved on. Every value the macro or a flip writes is
-//   told to the host, at once or with the next block, and is remembered as
-//   told (ToldValues). An outside change to a value told within the last
-//   ToldValues::echoWindowMs is an echo: the amount returns to where the
-//   macro puts it, and no trim changes. Echoes come back in the order told,
-//   so the oldest matching telling is used up, with all told before it. What
-//   the user or any other outside change set is never remembered as told, even
-//   when a block reports it again, and a told value older than the window is
-//   the user's: typed, dragged, double-clicked to its default or undone.
+//   after String Age has moved on. Every value the effect writes is told to
+//   the host, at once or with the next block, and each telling is remembered
+//   (ToldValues); so is each value a restore sets. An outside change to a
+//   value told within ToldValues::echoWindowMs of the first block after the
+//   telling is an echo: the amount returns to where the macro puts it, and no
+//   trim changes. The window opens with a block because a host hands values
+//   back with its blocks, however late after a restore the first one comes.
+//   Each telling is handed back at most once, oldest first. A value the user
+//   set is never remembered as told, even when a block reports it again, and
+//   a told value older than the window is the user's: typed, dragged,
+//   double-clicked to its default or undone. While a host runs no block at
+//   all, the windows do not start: a value typed then that equals one told
+//   since the last block is taken as its echo once, and counts when typed
+//   again.
 //
 // - Telling the host. JUCE's VST3 wrapper passes on no report made inside a
 //   change the host made, so what the effect changes in reply is announced:
@@ -64,23 +80,26 @@
 //   sets off is told with the first block after it.)
 //
 // - Restores are one step (RestoreGate). A restore waits for a flip or a
-//   block's reports in flight to end; while it runs, reports are dropped and a
-//   flip made on another thread is kept out, then applied once the restored
-//   state stands. Announcements still pending when it ends are dropped: a
-//   host reads every parameter back after a restore, and a report would only
-//   mark its project modified. A restore's own changes are the saved state's,
-//   never echoes.
+//   block's reports in flight on another thread to end; while it runs,
+//   reports are dropped and a flip made on another thread is kept out, then
+//   applied once the restored state stands. Announcements still pending when
+//   it ends are dropped: a host reads every parameter back after a restore,
+//   and a report would only mark its project modified. A restore's own
+//   changes are the saved state's, never echoes. A restore made from inside
+//   the effect's own flip or report on the same thread does not wait for it,
+//   and what that flip or report had left to do is dropped. A save waits for
+//   a flip or restore on another thread, so that it writes one whole setting.
 //
 // - Locks. JUCE holds a parameter's listener lock while it reports that
 //   parameter's change. A flip's report takes String Age's lock, String Age's
 //   report takes the amounts' locks in their order, and an amount's own report
-//   takes no other parameter's: an echo returns only its own amount. So every
-//   thread takes these locks in one order and none waits on another. Only a
-//   restore ever waits, holding none of them.
+//   takes no other parameter's: a settle writes only its own amount. So every
+//   thread takes these locks in one order and none waits on another. Only
+//   restores and saves ever wait, holding none of them.
 class StringAgeMacro
 {
 public:
-    static constexpr size_t numAmounts = 4;
+    static constexpr size_t numAmounts = Trims::size;
 
     // The amounts that follow String Age, in offset index order.
     static constexpr const char* amountIds[numAmounts] = { "presenceAmount", "attackRestore", "harmonicExcite",
@@ -88,6 +107,9 @@ public:
 
     // Reads the time for telling echoes from the user's moves.
     using Clock = std::function<ToldValues::Milliseconds()>;
+
+    // Milliseconds of the system's steady clock, which never wraps.
+    static ToldValues::Milliseconds steadyMilliseconds() noexcept;
 
     // flipParameterIds: the parameters an A/B flip sets.
     template <typename ParameterIDs>
@@ -99,38 +121,46 @@ public:
                 flipMask |= bitOf (*parameter);
     }
 
-    // String Age changed: the amounts follow, and the host is told.
-    void stringAgeChanged (float stringAgeValue);
-
     // A parameter other than String Age and A/B Compare changed; only the
     // amounts matter here.
     void amountChanged (const juce::String& parameterID, float newValue);
 
     // Runs an A/B flip, unless a restore runs on another thread, which then
-    // settles it; the parameters it sets are announced.
+    // settles it. While it runs, the flip may replace the trims; the
+    // parameters it sets are announced.
     template <typename Flip>
     void flip (Flip&& makeSettingLive)
     {
-        if (isRestoringOnThisThread())
+        const Trims::ScopedReplacement replacingTrims (trims);
+
+        if (restoreGate.isRestoringOnThisThread())
         {
             makeSettingLive(); // part of the restore
             return;
         }
 
-        if (! restoreGate.tryBeginFlip())
+        const RestoreGate::ScopedFlip flipping (restoreGate);
+
+        if (flipping.isKeptOut())
             return;
 
         makeSettingLive();
-        announceLater (flipMask); // before the gate opens, so that a restore starting now drops it
-        restoreGate.endFlip();
+
+        if (! flipping.isOverridden())
+            announceLater (flipMask);
     }
 
+    // Whether a restore has run inside the flip in flight on this thread: the
+    // flip must then stop, or it would undo the restored state.
+    bool isFlipOverridden() const noexcept { return restoreGate.isFlipOnThisThreadOverridden(); }
+
     // Runs a restore as one step, then settle, which makes live the setting
-    // that A/B Compare shows by then.
+    // that A/B Compare shows by then. While the restore runs, it may replace
+    // the trims.
     template <typename Restore, typename Settle>
     void restore (Restore&& restoreState, Settle&& settle)
     {
-        const ScopedRestore restoring (*this);
+        const Trims::ScopedReplacement replacingTrims (trims);
         restoreGate.restore (restoreState, [&]
         {
             settle();
@@ -138,66 +168,62 @@ public:
         });
     }
 
-    // Sets the four amounts to String Age plus their offsets, clamped to 0..1.
+    bool isRestoringOnThisThread() const noexcept { return restoreGate.isRestoringOnThisThread(); }
+
+    // Runs readState when no flip or restore runs on another thread; it may
+    // run more than once.
+    template <typename Read>
+    void readState (Read&& readState)
+    {
+        restoreGate.read (readState);
+    }
+
+    // Sets the four amounts to String Age plus their offsets, clamped to 0..1;
+    // String Age changed, or a restore ends.
     void applyMacro (float stringAgeValue);
+
+    float offset (size_t index) const noexcept { return trims[index]; }
+
+    // Replaces one trim, for a flip or a restore; returns the one replaced.
+    float replaceOffset (size_t index, float offsetValue) noexcept { return trims.replace (index, offsetValue); }
+
+    // The amount that String Age and the trim make of it, or its value if that
+    // is the same within float rounding: so a value passing through, not yet
+    // settled, never counts as the setting's.
+    float settledAmount (size_t index, float stringAgeValue, float trim) const noexcept;
 
     // Sets one amount to a stored setting's value, for an A/B flip.
     void setAmountForFlip (size_t index, float value);
 
-    float offset (size_t index) const noexcept { return macroOffsets[index].load(); }
-    void setOffset (size_t index, float value) noexcept { macroOffsets[index].store (value); }
-
-    // Reports what is announced to the host. Called at the start of each block.
-    void announcePending() noexcept;
+    // Called at the start of each block: starts the echo windows of what was
+    // told before it, and reports what is announced to the host.
+    void blockStarted() noexcept;
 
 private:
     StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, Clock clockToUse);
 
-    enum class Writer : juce::uint32 { nobody, macro, flip };
+    // Two amounts this close are the same up to the rounding of String Age
+    // plus a trim.
+    static constexpr float roundingTolerance = 1.0e-6f;
 
-    // The effect's latest write to one amount, until something else changes it.
-    struct LatestWrite
-    {
-        bool isOf (float amount) const noexcept { return writer != Writer::nobody && value == amount; }
-
-        float value;
-        Writer writer;
-    };
-
-    // Marks the calling thread as restoring this effect until it goes out of
-    // scope.
-    class ScopedRestore
-    {
-    public:
-        explicit ScopedRestore (const StringAgeMacro& macro) noexcept;
-        ~ScopedRestore();
-
-    private:
-        static thread_local const StringAgeMacro* restoringOnThisThread;
-        const StringAgeMacro* const outer;
-
-        friend class StringAgeMacro;
-        JUCE_DECLARE_NON_COPYABLE (ScopedRestore)
-    };
-
-    bool isRestoringOnThisThread() const noexcept { return ScopedRestore::restoringOnThisThread == this; }
-
-    void write (size_t index, float value, Writer writer);
-    void returnToMacro (size_t index);
-    void storeTrim (size_t index, float amount) noexcept;
+    float macroAmount (size_t index) const noexcept;
+    void settle (size_t index);
+    void write (size_t index, float value);
     int amountIndexOf (const juce::String& parameterID) const noexcept;
 
     static juce::uint32 bitOf (const juce::AudioProcessorParameter& parameter) noexcept;
     void announceLater (juce::uint32 mask) noexcept;
+    void announcePending() noexcept;
 
     juce::Array<juce::AudioProcessorParameter*> parameters; // one announcement bit each, by index
     std::array<juce::RangedAudioParameter*, numAmounts> amountParameters {};
     const std::atomic<float>* stringAge = nullptr;
-    juce::uint32 amountsMask = 0, flipMask = 0;
+    juce::uint32 flipMask = 0;
     const Clock clock;
 
-    std::array<std::atomic<float>, numAmounts> macroOffsets { 0.0f, 0.0f, 0.0f, 0.0f }; // unclamped
-    std::array<std::atomic<LatestWrite>, numAmounts> latestWrites;
+    Trims trims;
+    std::array<WritesInFlight, numAmounts> writesInFlight;
+    std::array<std::atomic<float>, numAmounts> lastOwnWrites; // NaN once something else set the amount
     std::array<ToldValues, numAmounts> told;
     std::atomic<juce::uint32> pendingAnnouncements { 0 };
     RestoreGate restoreGate;

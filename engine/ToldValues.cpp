@@ -14,35 +14,52 @@ constexpr float nothingTold = std::numeric_limits<float>::quiet_NaN();
 
 ToldValues::ToldValues() noexcept
 {
-    for (auto& telling : tellings)
-        telling = pack (nothingTold, 0);
+    for (auto& slot : tellings)
+        slot = pack (nothingTold, 0);
+
+    for (auto& start : blockStarts)
+        start = 0;
 }
 
-void ToldValues::remember (float value, Milliseconds now) noexcept
+// The block number is read before the telling is stored and marked: a block
+// starting in between then either numbers this telling's block or leaves the
+// mark for the next block to find.
+void ToldValues::remember (float value) noexcept
 {
-    auto& newest = slot (next.load() - 1);
-    auto telling = newest.load();
+    const auto firstBlock = numberedBlocks.load();
+    telling (nextTelling.fetch_add (1)).store (pack (value, firstBlock));
+    toldSinceLastBlock.store (true);
+}
 
-    if (valueOf (telling) == value && newest.compare_exchange_strong (telling, pack (value, now)))
+void ToldValues::blockStarted (Milliseconds now) noexcept
+{
+    if (! toldSinceLastBlock.load() || ! toldSinceLastBlock.exchange (false))
         return;
 
-    slot (next++).store (pack (value, now));
+    const auto number = numberedBlocks.load();
+    blockStarts[number % capacity].store (now);
+    numberedBlocks.store (number + 1);
 }
 
 bool ToldValues::takeEcho (float value, Milliseconds now) noexcept
 {
-    const auto oldest = next.load() - (juce::uint32) capacity;
+    const auto newest = nextTelling.load();
+    const auto unused = firstUnused.load();
+    const auto count = juce::jmin ((juce::uint32) capacity, newest - unused);
+    const auto oldest = newest - count;
 
-    for (juce::uint32 age = 0; age < capacity; ++age)
+    for (juce::uint32 age = 0; age < count; ++age)
     {
-        const auto telling = slot (oldest + age).load();
-        const auto sinceTold = (juce::int32) (now - timeOf (telling)); // negative: told after now was read
+        const auto sequence = oldest + age;
+        const auto told = telling (sequence).load();
 
-        if (valueOf (telling) != value || sinceTold > (juce::int32) echoWindowMs)
+        if (valueOf (told) != value || ! isWithinWindow (firstBlockOf (told), now))
             continue;
 
-        for (juce::uint32 used = 0; used <= age; ++used)
-            slot (oldest + used).store (pack (nothingTold, 0));
+        // Used up, with all before it; never moved back by an older match.
+        auto current = unused;
+        while ((juce::int32) (sequence + 1 - current) > 0 && ! firstUnused.compare_exchange_weak (current, sequence + 1))
+            ;
 
         return true;
     }
@@ -50,11 +67,28 @@ bool ToldValues::takeEcho (float value, Milliseconds now) noexcept
     return false;
 }
 
-juce::uint64 ToldValues::pack (float value, Milliseconds told) noexcept
+bool ToldValues::isWithinWindow (juce::uint32 firstBlock, Milliseconds now) const noexcept
+{
+    const auto numbered = numberedBlocks.load();
+
+    if (numbered == firstBlock)
+        return true; // its first block has not started
+
+    const auto started = blockStarts[firstBlock % capacity].load();
+
+    // A block number this far back has had its start overwritten, and lies
+    // further back than any telling still in the log.
+    if (numberedBlocks.load() - firstBlock >= (juce::uint32) capacity)
+        return false;
+
+    return now - started <= echoWindowMs;
+}
+
+juce::uint64 ToldValues::pack (float value, juce::uint32 firstBlock) noexcept
 {
     juce::uint32 bits;
     std::memcpy (&bits, &value, sizeof (bits));
-    return ((juce::uint64) bits << 32) | told;
+    return ((juce::uint64) bits << 32) | firstBlock;
 }
 
 float ToldValues::valueOf (juce::uint64 telling) noexcept
@@ -65,7 +99,7 @@ float ToldValues::valueOf (juce::uint64 telling) noexcept
     return value;
 }
 
-ToldValues::Milliseconds ToldValues::timeOf (juce::uint64 telling) noexcept
+juce::uint32 ToldValues::firstBlockOf (juce::uint64 telling) noexcept
 {
-    return (Milliseconds) (telling & 0xffffffffu);
+    return (juce::uint32) (telling & 0xffffffffu);
 }

@@ -5,21 +5,27 @@
 #include <array>
 #include <atomic>
 
-// The values the effect told the host for one amount, in the order told, each
-// with when it was last told.
+// The values the effect told the host for one amount, in the order told.
 //
 // A host may hand a value it was told back to the effect, late and after
 // String Age has moved on; such an echo must not become a trim. But a user may
 // also pick a value the effect once told, and that move must count. So a told
-// value is taken for an echo only for echoWindowMs after it was last told,
-// and it is matched in the order told: a host hands values back in that order.
+// value is taken for an echo only within echoWindowMs, counted as the host
+// sees time: from the first block that starts after the telling. A host hands
+// its values back with its blocks, so however long it takes to run the first
+// one (a restore, then a slow project load), the window has not yet begun;
+// while the host runs no block at all, a told value stays an echo.
 //
-// Safe on any thread at once: no lock, no allocation.
+// Each telling can be handed back once, and values come back in the order
+// told: an echo uses up the oldest matching telling and all told before it.
+//
+// Safe on any thread at once: no lock, no allocation. blockStarted belongs to
+// the audio thread.
 class ToldValues
 {
 public:
-    // Milliseconds on a clock that only moves forward; it may wrap.
-    using Milliseconds = juce::uint32;
+    // Milliseconds on a clock that only moves forward.
+    using Milliseconds = juce::int64;
 
     static constexpr Milliseconds echoWindowMs = 2000;
 
@@ -29,21 +35,36 @@ public:
 
     ToldValues() noexcept;
 
-    // The value was told now. Telling the newest value again only renews it.
-    void remember (float value, Milliseconds now) noexcept;
+    // The value is being told now.
+    void remember (float value) noexcept;
 
-    // Whether value is an echo: told within the window. The oldest such
-    // telling is used up, with everything told before it.
+    // A block starts now: the window of everything told before it starts too.
+    void blockStarted (Milliseconds now) noexcept;
+
+    // Whether value is an echo of a telling still within its window; if so,
+    // that telling is used up, with everything told before it.
     bool takeEcho (float value, Milliseconds now) noexcept;
 
 private:
-    // A telling as one word: the value's bits above the time it was told.
-    static juce::uint64 pack (float value, Milliseconds told) noexcept;
+    // A telling is one word: the value's bits above the number of the first
+    // block that starts after it.
+    static juce::uint64 pack (float value, juce::uint32 firstBlock) noexcept;
     static float valueOf (juce::uint64 telling) noexcept;
-    static Milliseconds timeOf (juce::uint64 telling) noexcept;
+    static juce::uint32 firstBlockOf (juce::uint64 telling) noexcept;
 
-    std::atomic<juce::uint64>& slot (juce::uint32 sequence) noexcept { return tellings[sequence % capacity]; }
+    bool isWithinWindow (juce::uint32 firstBlock, Milliseconds now) const noexcept;
+
+    // Sequence numbers and block numbers wrap onto the same slots.
+    std::atomic<juce::uint64>& telling (juce::uint32 sequence) noexcept { return tellings[sequence % capacity]; }
 
     std::array<std::atomic<juce::uint64>, capacity> tellings;
-    std::atomic<juce::uint32> next { 0 }; // sequence number of the next telling; wraps with the slots
+    std::atomic<juce::uint32> nextTelling { 0 };
+    std::atomic<juce::uint32> firstUnused { 0 }; // tellings before it are used up
+
+    // When the blocks that followed tellings started. Only a block that
+    // follows a telling gets a number, so a telling still in the log finds
+    // its block here too.
+    std::array<std::atomic<Milliseconds>, capacity> blockStarts;
+    std::atomic<juce::uint32> numberedBlocks { 0 };
+    std::atomic<bool> toldSinceLastBlock { false };
 };

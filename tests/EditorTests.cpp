@@ -52,6 +52,20 @@ struct OpenEditor
 
     float raw (const char* id) const { return processor.apvts.getRawParameterValue (id)->load(); }
 
+    // The host plays for the given time, a block every 10 ms: what the effect
+    // told it before is long handed back.
+    void hostPlaysFor (double seconds)
+    {
+        juce::AudioBuffer<float> nothing (2, 0);
+        juce::MidiBuffer midi;
+
+        for (auto played = 0.0; played < seconds; played += 0.01)
+        {
+            processor.processBlock (nothing, midi);
+            clock.advance (0.01);
+        }
+    }
+
     ManualClock clock;
     CorvalentaAudioProcessor processor { [this] { return clock.now(); } };
     std::unique_ptr<CorvalentaAudioProcessorEditor> editor;
@@ -208,7 +222,7 @@ TEST (Editor, ButtonsSlidersAndMetersAreSetUpAndBound)
 
         // Host automation moves the control, and moving the control sets the parameter;
         // seconds after String Age moved, the amounts' values are the user's.
-        e.clock.advance (3.0);
+        e.hostPlaysFor (3.0);
         e.set (id, (float) slider.getMinimum() + 0.25f * (float) (slider.getMaximum() - slider.getMinimum()));
         EXPECT_DOUBLE_EQ (slider.proportionOfLengthToValue (0.25), slider.getValue()) << name;
         slider.setValue (slider.proportionOfLengthToValue (0.75), juce::sendNotificationSync);

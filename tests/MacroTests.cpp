@@ -1,4 +1,4 @@
-#include "StateFixture.h"
+#include "InterleavingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,10 @@ TEST (ABCompare, AReportOfExactlyOneHalfCountsAsA)
     EXPECT_EQ (p.raw ("presenceAmount"), 0.9f);
 }
 
-TEST (ABCompare, FlipToAnotherStringAgeMovesTheAmountsByTheMacroFirst)
+// The other setting's trims go live with its String Age, so the host hears
+// of no amount on the way: none that String Age would make of the trims being
+// left.
+TEST (ABCompare, AFlipToAnotherStringAgeTellsTheHostOnlyTheOtherSettingsAmounts)
 {
     PreparedProcessor p;
     p.set ("abCompare", 1.0f);
@@ -143,26 +146,20 @@ TEST (ABCompare, FlipToAnotherStringAgeMovesTheAmountsByTheMacroFirst)
     HostRecorder host (p.processor);
     p.set ("abCompare", 0.0f);
 
-    // Setting A's String Age 0.5 with B's offset gives 0 first; then A's own 0.5.
     const auto presenceIndex = p.processor.apvts.getParameter ("presenceAmount")->getParameterIndex();
-    EXPECT_EQ (host.values[presenceIndex], (std::vector<float> { 0.0f, 0.5f }));
+    EXPECT_EQ (host.values[presenceIndex], (std::vector<float> { 0.5f, 0.5f }));
     EXPECT_EQ (liveSetting (p), defaultSetting);
 }
 
 namespace
 {
-void playBlock (PreparedProcessor& p, int numSamples = 256)
-{
-    auto buffer = pluckedTone (2, numSamples);
-    p.process (buffer);
-}
-
 // One thing that happens to the effect while a host plays it: a parameter
-// set, a block played (the macro's clock moves on by the block's length), or
-// the user pausing.
+// set, a block played (the macro's clock moves on by the block's length), the
+// user pausing while the host plays on, or the host running no block at all
+// for a while (loading a project, stopped).
 struct Step
 {
-    enum class Kind { set, block, pause } kind;
+    enum class Kind { set, block, pause, idle } kind;
     const char* id;
     float amount; // the plain value, the block's samples, or seconds
 };
@@ -171,6 +168,7 @@ Step age (float value) { return { Step::Kind::set, "stringAge", value }; }
 Step spark (float value) { return { Step::Kind::set, "presenceAmount", value }; }
 Step block (int numSamples = 256) { return { Step::Kind::block, nullptr, (float) numSamples }; }
 Step pause (float seconds) { return { Step::Kind::pause, nullptr, seconds }; }
+Step idle (float seconds) { return { Step::Kind::idle, nullptr, seconds }; }
 
 void play (PreparedProcessor& p, const std::vector<Step>& steps)
 {
@@ -183,7 +181,11 @@ void play (PreparedProcessor& p, const std::vector<Step>& steps)
                 playBlock (p, (int) step.amount);
                 p.clock.advance (step.amount / 48000.0);
                 break;
-            case Step::Kind::pause: p.clock.advance (step.amount); break;
+            case Step::Kind::pause:
+                for (auto played = 0.0f; played < step.amount; played += 256.0f / 48000.0f)
+                    play (p, { block() });
+                break;
+            case Step::Kind::idle: p.clock.advance (step.amount); break;
         }
     }
 }
@@ -201,64 +203,6 @@ std::vector<Step> halfASecondOfFastAutomation()
     return steps;
 }
 
-// Holds the first report of one parameter inside JUCE's listener lock until
-// let go. Added after the effect's own listener, it is called first: after
-// the new value is stored, before the effect hears of it.
-struct ReportHolder : juce::AudioProcessorParameter::Listener
-{
-    explicit ReportHolder (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~ReportHolder() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override
-    {
-        if (! held.exchange (true))
-        {
-            reached.signal();
-            release.wait();
-        }
-    }
-
-    void parameterGestureChanged (int, bool) override {}
-
-    bool waitUntilHeld() { return reached.wait (10000); }
-    void letGo() { release.signal(); }
-
-    juce::AudioProcessorParameter& parameter;
-    std::atomic<bool> held { false };
-    juce::WaitableEvent reached, release;
-};
-
-// Waits until another thread has stored value in the parameter; JUCE stores
-// it before it takes the parameter's listener lock.
-bool waitForValue (const juce::AudioProcessorParameter& parameter, float value)
-{
-    for (int tries = 0; tries < 10000; ++tries)
-    {
-        if (parameter.getValue() == value)
-            return true;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    return false;
-}
-
-// Runs work on a thread of its own and waits for it to end, for at most a
-// while: work that must wait for a held report cannot end before it is let go.
-struct Worker
-{
-    template <typename Work>
-    explicit Worker (Work&& work) : thread ([this, work] { work(); done.signal(); })
-    {
-    }
-
-    ~Worker() { thread.join(); }
-
-    bool endsWithin (int milliseconds) { return done.wait (milliseconds); }
-
-    juce::WaitableEvent done { true }; // stays signalled once the work has ended
-    std::thread thread;
-};
 } // namespace
 
 // A host hands the values it is told back to the effect, late and after
@@ -281,6 +225,12 @@ TEST (StringAgeMacro, EchoesLeaveTheTrimsAlone)
           { age (0.6f), block(), age (0.7f), block(), age (0.6f), block(), age (0.8f), block(), spark (0.6f),
             spark (0.7f) } },
         { "told at once, before any block", { age (0.6f), age (0.7f), spark (0.6f) } },
+        { "told at once and again by the next block, both handed back",
+          { age (0.6f), block(), age (0.8f), spark (0.6f), spark (0.6f) } },
+        { "handed back with the first block, seconds after the telling",
+          { age (0.6f), idle (5.0f), age (0.8f), spark (0.6f), block() } },
+        { "handed back when the host starts processing again",
+          { age (0.6f), block(), age (0.7f), idle (5.0f), age (0.8f), spark (0.7f), block() } },
         { "half a second late, String Age moving every 32 samples", handedBackAfterFastAutomation },
     };
 
@@ -292,6 +242,44 @@ TEST (StringAgeMacro, EchoesLeaveTheTrimsAlone)
 
         EXPECT_EQ (p.raw ("presenceAmount"), p.raw ("stringAge"));
         EXPECT_EQ (savedNumber (p.processor, "presenceOffset"), 0.0f);
+    }
+}
+
+// A host restores a project's state early in a load and runs its first block
+// seconds later, with String Age from its automation; then it hands back the
+// amounts it saved. Those are the values the restore told it, not the user's.
+TEST (StringAgeMacro, AReloadedProjectKeepsItsTrimsHoweverLateTheFirstBlockComes)
+{
+    PreparedProcessor source;
+    source.set ("presenceAmount", 0.7f); // trims +0.2, -0.15, +0.1, -0.1 at String Age 0.5
+    source.set ("attackRestore", 0.35f);
+    source.set ("harmonicExcite", 0.6f);
+    source.set ("sustainShape", 0.4f);
+    source.set ("stringAge", 0.7264f); // where the automation had it when the project was saved
+    const auto blob = savedBlob (source.processor);
+    const auto saved = liveSetting (source);
+    const char* const amounts[] = { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" };
+
+    for (const auto loadSeconds : { 0.5f, 5.0f })
+    {
+        SCOPED_TRACE (loadSeconds);
+        PreparedProcessor p;
+        restore (p.processor, blob);
+        p.clock.advance (loadSeconds);
+
+        p.set ("stringAge", 0.2f);
+
+        for (size_t i = 0; i < std::size (amounts); ++i)
+            p.set (amounts[i], saved[2 + i]);
+
+        playBlock (p);
+        playBlock (p);
+
+        for (size_t i = 0; i < std::size (amounts); ++i)
+        {
+            EXPECT_EQ (savedNumber (p.processor, offsetAttributes[i]), savedNumber (source.processor, offsetAttributes[i]));
+            EXPECT_FLOAT_EQ (p.raw (amounts[i]), juce::jlimit (0.0f, 1.0f, 0.2f + savedNumber (p.processor, offsetAttributes[i])));
+        }
     }
 }
 
@@ -312,6 +300,8 @@ TEST (StringAgeMacro, HandMovesAlwaysCount)
           0.5f, 0.5f - 0.7f },
         { "undone back to the macro's value", { age (0.7f), block(), pause (2.1f), spark (0.9f), spark (0.7f) },
           0.7f, 0.0f },
+        { "typed where String Age put it, a month later",
+          { age (0.6f), block(), age (0.8f), block(), idle (30.0f * 24 * 3600), spark (0.6f) }, 0.6f, 0.6f - 0.8f },
         { "dragged back to the user's own value while String Age is automated",
           { age (0.31f), spark (0.4f), block(), age (0.32f), block(), spark (0.45f), block(), age (0.33f),
             spark (0.4f), block() },
