@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace
 {
 // A log holding as many values as it can, all within the echo window, as
@@ -27,8 +29,8 @@ void handMoveAgainstAFullLog (benchmark::State& state)
 }
 
 // The costliest echo: the newest telling of a full log matches, and uses up
-// everything told before it. The log is filled again, off the clock, before
-// each check.
+// everything told before it. The log is filled again before each check, off
+// the clock.
 void echoOfTheNewestTellingOfAFullLog (benchmark::State& state)
 {
     ToldValues told;
@@ -36,11 +38,11 @@ void echoOfTheNewestTellingOfAFullLog (benchmark::State& state)
 
     for (auto _ : state)
     {
-        state.PauseTiming();
         fillWithRecentTellings (told);
-        state.ResumeTiming();
 
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize (told.takeEcho (newest, 1500));
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
     }
 }
 
@@ -59,5 +61,5 @@ void rememberATelling (benchmark::State& state)
 } // namespace
 
 BENCHMARK (handMoveAgainstAFullLog);
-BENCHMARK (echoOfTheNewestTellingOfAFullLog);
+BENCHMARK (echoOfTheNewestTellingOfAFullLog)->UseManualTime();
 BENCHMARK (rememberATelling);

@@ -191,6 +191,7 @@ void CorvalentaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 {
     juce::ScopedNoDenormals noDenormals;
     stringAgeMacro.blockStarted();
+    restoreDeferredState();
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -316,7 +317,10 @@ void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID
     if (parameterID == "stringAge")
         stringAgeMacro.applyMacro (newValue);
     else if (parameterID == "abCompare")
+    {
         stringAgeMacro.flip ([&] { makeSettingLive (newValue > 0.5f); });
+        restoreDeferredState();
+    }
     else
         stringAgeMacro.amountChanged (parameterID, newValue);
 }
@@ -345,13 +349,11 @@ void CorvalentaAudioProcessor::makeSettingLive (bool settingB)
     applySnapshot (*other);
 }
 
-// Stops as soon as a restore has run inside it: it would undo the restored
-// state.
 void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
 {
     const auto set = [this] (const char* id, float plainValue, bool normalise)
     {
-        if (auto* parameter = apvts.getParameter (id); parameter != nullptr && ! stringAgeMacro.isFlipOverridden())
+        if (auto* parameter = apvts.getParameter (id))
             parameter->setValueNotifyingHost (normalise ? parameter->convertTo0to1 (plainValue) : plainValue);
     };
 
@@ -361,8 +363,7 @@ void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
     const float amounts[StringAgeMacro::numAmounts] = { snapshot.presence, snapshot.attack, snapshot.harmonic,
                                                         snapshot.sustain };
     for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
-        if (! stringAgeMacro.isFlipOverridden())
-            stringAgeMacro.setAmountForFlip (index, amounts[index]);
+        stringAgeMacro.setAmountForFlip (index, amounts[index]);
 
     set ("instrument", snapshot.instrument, true);
     set ("wetDryMix", snapshot.wetDry, true);
@@ -418,11 +419,9 @@ void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     copyXmlToBinary (*xml, destData);
 }
 
-// The tree is replaced first, and its parameter changes reach parameterChanged
-// like any other; the saved offsets and snapshots then overwrite whatever those
-// changes did, and the macro finally applies the restored offsets. A flip that
-// the host made meanwhile takes effect once all that stands. A restore made
-// from inside this one, on its thread, is applied right after it.
+// A restore asked for from inside the effect's own flip, report to the host
+// or restore, on that thread, would wait for itself; it is applied as soon as
+// that call ends, and the latest one asked for wins.
 void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto saved = std::make_unique<SavedStateReader> (data, sizeInBytes, apvts.state.getType());
@@ -430,12 +429,24 @@ void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (! saved->isValid())
         return;
 
-    if (stringAgeMacro.isRestoringOnThisThread())
+    if (stringAgeMacro.isInsideOwnCallOnThisThread())
     {
-        deferredState = std::move (saved);
+        if (deferredStates.get() == nullptr)
+            ++numDeferredStates;
+
+        deferredStates.get() = std::move (saved);
         return;
     }
 
+    restoreState (std::move (saved));
+}
+
+// The tree is replaced first, and its parameter changes reach parameterChanged
+// like any other; the saved offsets and snapshots then overwrite whatever those
+// changes did, and the macro finally applies the restored offsets. A flip that
+// the host made meanwhile takes effect once all that stands.
+void CorvalentaAudioProcessor::restoreState (std::unique_ptr<SavedStateReader> saved)
+{
     stringAgeMacro.restore ([&]
     {
         applyState (*saved);
@@ -447,7 +458,7 @@ void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeIn
         {
             makeSettingLive (apvts.getParameter ("abCompare")->getValue() >= 0.5f);
             applyDeferredStates();
-        } while (deferredState != nullptr);
+        } while (deferredStates.get() != nullptr);
     });
 }
 
@@ -481,10 +492,25 @@ void CorvalentaAudioProcessor::applyState (const SavedStateReader& saved)
 
 void CorvalentaAudioProcessor::applyDeferredStates()
 {
-    while (deferredState != nullptr)
+    while (auto next = std::move (deferredStates.get()))
     {
-        const auto next = std::move (deferredState);
+        --numDeferredStates;
         applyState (*next);
+    }
+}
+
+// Called where a flip or a block's report ends. Looks at the thread's own
+// storage only once some thread has deferred a restore: the audio thread must
+// not allocate it.
+void CorvalentaAudioProcessor::restoreDeferredState()
+{
+    if (numDeferredStates.load() == 0 || stringAgeMacro.isInsideOwnCallOnThisThread())
+        return;
+
+    if (auto next = std::move (deferredStates.get()))
+    {
+        --numDeferredStates;
+        restoreState (std::move (next));
     }
 }
 

@@ -68,12 +68,15 @@ private:
     void applySnapshot (const ParameterSnapshot& snapshot);
     ParameterSnapshot captureSnapshot() const;
 
+    void restoreState (std::unique_ptr<SavedStateReader> saved);
     void applyState (const SavedStateReader& saved);
     void applyDeferredStates();
+    void restoreDeferredState();
 
-    // A state restored on the thread of a restore in progress, from inside
-    // it; that restore applies it once its own state stands.
-    std::unique_ptr<SavedStateReader> deferredState;
+    // A state to restore that arrived on a thread inside the effect's own
+    // flip, report or restore, kept for that thread until the call ends.
+    juce::ThreadLocalValue<std::unique_ptr<SavedStateReader>> deferredStates;
+    std::atomic<int> numDeferredStates { 0 };
 
     void processSection (juce::AudioBuffer<float>&, int start, int numSamples);
     void prepareStages (double sampleRate, int numChannels);

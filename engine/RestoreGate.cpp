@@ -1,11 +1,8 @@
 #include "RestoreGate.h"
 
-#include <thread>
-
 thread_local RestoreGate::Frame* RestoreGate::Frame::innermost = nullptr;
 
-RestoreGate::Frame::Frame (const RestoreGate& g, unsigned w) noexcept
-    : gate (g), weight (w), outer (innermost)
+RestoreGate::Frame::Frame (const RestoreGate& g, Call c) noexcept : gate (g), call (c), outer (innermost)
 {
     innermost = this;
 }
@@ -18,30 +15,19 @@ RestoreGate::Frame::~Frame()
 bool RestoreGate::isRestoringOnThisThread() const noexcept
 {
     for (auto* frame = Frame::innermost; frame != nullptr; frame = frame->outer)
-        if (&frame->gate == this && frame->isRestore())
+        if (&frame->gate == this && frame->call == Call::restore)
             return true;
 
     return false;
 }
 
-bool RestoreGate::isFlipOnThisThreadOverridden() const noexcept
+bool RestoreGate::isInsideOnThisThread() const noexcept
 {
-    for (auto* frame = Frame::innermost; frame != nullptr; frame = frame->outer)
-        if (&frame->gate == this && frame->weight == oneFlip)
-            return frame->isOverridden;
-
-    return false;
-}
-
-unsigned RestoreGate::heldOnThisThread() const noexcept
-{
-    auto held = 0u;
-
     for (auto* frame = Frame::innermost; frame != nullptr; frame = frame->outer)
         if (&frame->gate == this)
-            held += frame->weight;
+            return true;
 
-    return held;
+    return false;
 }
 
 RestoreGate::ScopedFlip::ScopedFlip (RestoreGate& g) noexcept : gate (g)
@@ -57,7 +43,7 @@ RestoreGate::ScopedFlip::ScopedFlip (RestoreGate& g) noexcept : gate (g)
         }
         else if (gate.state.compare_exchange_weak (current, current + oneFlip))
         {
-            frame.emplace (gate, oneFlip);
+            frame.emplace (gate, Call::flip);
             ++gate.changes;
             return;
         }
@@ -81,7 +67,7 @@ RestoreGate::ScopedReport::ScopedReport (RestoreGate& g) noexcept : gate (g)
     {
         if (gate.state.compare_exchange_weak (current, current | reporting))
         {
-            frame.emplace (gate, reporting);
+            frame.emplace (gate, Call::report);
             return;
         }
     }
@@ -93,16 +79,10 @@ RestoreGate::ScopedReport::~ScopedReport()
         gate.state.fetch_and (~reporting);
 }
 
-bool RestoreGate::ScopedReport::shouldStop() const noexcept
-{
-    return (gate.state.load() & restoring) != 0 || frame->isOverridden;
-}
-
-// Reports take no part in a save: they change nothing.
+// A report changes nothing a save writes.
 bool RestoreGate::isQuiet() const noexcept
 {
-    constexpr auto ignored = reporting | flipKeptOut;
-    return (state.load() & ~ignored) == (heldOnThisThread() & ~ignored);
+    return (state.load() & ~(reporting | flipKeptOut)) == 0;
 }
 
 // Flips and reports in flight take microseconds, unless a listener of the
@@ -112,22 +92,15 @@ void RestoreGate::close() noexcept
     state.fetch_or (restoring);
     ++changes;
 
-    for (auto* frame = Frame::innermost; frame != nullptr; frame = frame->outer)
-        if (&frame->gate == this)
-            frame->isOverridden = true;
-
-    const auto held = heldOnThisThread();
-
-    while ((state.load() & ~flipKeptOut) != held)
+    while ((state.load() & ~(restoring | flipKeptOut)) != 0)
         std::this_thread::yield();
 }
 
 bool RestoreGate::tryOpen() noexcept
 {
-    const auto held = heldOnThisThread();
-    auto expected = held;
+    auto expected = restoring;
 
-    if (! state.compare_exchange_strong (expected, held & ~restoring))
+    if (! state.compare_exchange_strong (expected, 0u))
         return false;
 
     ++changes;

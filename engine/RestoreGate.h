@@ -17,34 +17,30 @@
 // the restore replaced, and mark its just-loaded project as modified; a save
 // overlapping either would write half of one setting and half of another.
 //
-// So a restore first waits for a flip or a report in flight on another thread
-// to end, and while it runs no new one starts: a report is dropped, and a flip
-// is kept out and then settled by the restore itself, once its own work is
-// done. A save waits for any flip or restore on another thread, and reads
-// again if one came meanwhile. Flips and reports never wait, since they may
-// run on the audio thread; only restores and saves do, holding no parameter's
-// lock, so no flip or report can wait on them.
+// So a restore first waits for a flip or a report in flight to end, and while
+// it runs no new one starts: a report is dropped, and a flip is kept out and
+// then settled by the restore itself, once its own work is done. A save waits
+// for any flip or restore, and reads again if one came meanwhile. Flips and
+// reports never wait, since they may run on the audio thread; only restores
+// and saves do, holding no parameter's lock, so no flip or report can wait on
+// them.
 //
-// A restore made on a thread inside its own flip or report (a listener of the
-// host's, say) waits for nobody but other threads, and the flip or report it
-// interrupts stops: what it would still set or tell is out of date.
+// Each thread knows which flips, reports and restores of the gate it is
+// inside: one must not wait for itself. A restore must not start inside any
+// of them on its own thread; a save made there reads at once.
 class RestoreGate
 {
-    static constexpr unsigned restoring = 1, reporting = 2, flipKeptOut = 4, oneFlip = 8;
+    enum class Call { flip, report, restore };
 
-    // What one thread holds of the gate, innermost first: a flip, a report or
-    // a restore, with the bits it counts for in state.
+    // What one thread is inside of the gate, innermost first.
     struct Frame
     {
-        Frame (const RestoreGate& gate, unsigned weight) noexcept;
+        Frame (const RestoreGate& gate, Call call) noexcept;
         ~Frame();
 
-        bool isRestore() const noexcept { return weight == restoring; }
-
         const RestoreGate& gate;
-        const unsigned weight;
+        const Call call;
         Frame* const outer;
-        bool isOverridden = false; // a restore has run inside it, on this thread
 
         static thread_local Frame* innermost;
         JUCE_DECLARE_NON_COPYABLE (Frame)
@@ -54,13 +50,13 @@ public:
     // Runs restoreState as one step, then settle, which applies what a kept
     // out flip asked for; settle runs again for as long as flips came in
     // meanwhile, and the gate opens only once none has. Restores run one at a
-    // time; one must not start another on its own thread.
+    // time.
     template <typename Restore, typename Settle>
     void restore (Restore&& restoreState, Settle&& settle)
     {
-        jassert (! isRestoringOnThisThread());
+        jassert (! isInsideOnThisThread());
         const std::lock_guard<std::mutex> oneRestoreAtATime (restoreMutex);
-        Frame frame (*this, restoring);
+        const Frame frame (*this, Call::restore);
         close();
         restoreState();
 
@@ -73,8 +69,11 @@ public:
 
     bool isRestoringOnThisThread() const noexcept;
 
-    // An A/B flip in flight for as long as it lives; unless a restore runs on
-    // another thread, which then keeps it out and settles it.
+    // Whether this thread is inside a flip, a report or a restore of the gate.
+    bool isInsideOnThisThread() const noexcept;
+
+    // An A/B flip in flight for as long as it lives; unless a restore runs,
+    // which then keeps it out and settles it.
     class ScopedFlip
     {
     public:
@@ -83,20 +82,14 @@ public:
 
         bool isKeptOut() const noexcept { return ! frame.has_value(); }
 
-        // Whether a restore has run inside it, on this thread.
-        bool isOverridden() const noexcept { return frame.has_value() && frame->isOverridden; }
-
     private:
         RestoreGate& gate;
         std::optional<Frame> frame;
         JUCE_DECLARE_NON_COPYABLE (ScopedFlip)
     };
 
-    // Whether a flip in flight on this thread has been overridden by a restore.
-    bool isFlipOnThisThreadOverridden() const noexcept;
-
     // Telling the host, in flight for as long as it lives; not allowed while a
-    // restore runs.
+    // restore runs, nor beside another report.
     class ScopedReport
     {
     public:
@@ -105,8 +98,8 @@ public:
 
         bool isAllowed() const noexcept { return frame.has_value(); }
 
-        // Once a restore waits or has run, what is left to tell is out of date.
-        bool shouldStop() const noexcept;
+        // Once a restore waits, what is left to tell is out of date.
+        bool shouldStop() const noexcept { return (gate.state.load() & restoring) != 0; }
 
     private:
         RestoreGate& gate;
@@ -114,11 +107,17 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedReport)
     };
 
-    // Runs readState at a moment when no flip or restore runs on another
-    // thread; it may run more than once.
+    // Runs readState at a moment when no flip or restore runs; it may run more
+    // than once.
     template <typename Read>
     void read (Read&& readState)
     {
+        if (isInsideOnThisThread())
+        {
+            readState();
+            return;
+        }
+
         for (;;)
         {
             while (! isQuiet())
@@ -133,7 +132,8 @@ public:
     }
 
 private:
-    unsigned heldOnThisThread() const noexcept;
+    static constexpr unsigned restoring = 1, reporting = 2, flipKeptOut = 4, oneFlip = 8;
+
     bool isQuiet() const noexcept;
     void close() noexcept;
     bool tryOpen() noexcept;

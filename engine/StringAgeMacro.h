@@ -80,15 +80,15 @@
 //   sets off is told with the first block after it.)
 //
 // - Restores are one step (RestoreGate). A restore waits for a flip or a
-//   block's reports in flight on another thread to end; while it runs,
-//   reports are dropped and a flip made on another thread is kept out, then
-//   applied once the restored state stands. Announcements still pending when
-//   it ends are dropped: a host reads every parameter back after a restore,
-//   and a report would only mark its project modified. A restore's own
-//   changes are the saved state's, never echoes. A restore made from inside
-//   the effect's own flip or report on the same thread does not wait for it,
-//   and what that flip or report had left to do is dropped. A save waits for
-//   a flip or restore on another thread, so that it writes one whole setting.
+//   block's reports in flight to end; while it runs, reports are dropped and
+//   a flip made on another thread is kept out, then applied once the restored
+//   state stands. Announcements still pending when it ends are dropped: a
+//   host reads every parameter back after a restore, and a report would only
+//   mark its project modified. A restore's own changes are the saved state's,
+//   never echoes. A restore asked for from inside the effect's own flip,
+//   report or restore, on that thread, would wait for itself: it is applied
+//   as soon as that call ends, before it returns. A save waits for a flip or
+//   restore on another thread, so that it writes one whole setting.
 //
 // - Locks. JUCE holds a parameter's listener lock while it reports that
 //   parameter's change. A flip's report takes String Age's lock, String Age's
@@ -145,14 +145,8 @@ public:
             return;
 
         makeSettingLive();
-
-        if (! flipping.isOverridden())
-            announceLater (flipMask);
+        announceLater (flipMask);
     }
-
-    // Whether a restore has run inside the flip in flight on this thread: the
-    // flip must then stop, or it would undo the restored state.
-    bool isFlipOverridden() const noexcept { return restoreGate.isFlipOnThisThreadOverridden(); }
 
     // Runs a restore as one step, then settle, which makes live the setting
     // that A/B Compare shows by then. While the restore runs, it may replace
@@ -168,7 +162,9 @@ public:
         });
     }
 
-    bool isRestoringOnThisThread() const noexcept { return restoreGate.isRestoringOnThisThread(); }
+    // Whether this thread is inside the effect's own flip, report to the host
+    // or restore: a restore made there must wait until that call ends.
+    bool isInsideOwnCallOnThisThread() const noexcept { return restoreGate.isInsideOnThisThread(); }
 
     // Runs readState when no flip or restore runs on another thread; it may
     // run more than once.

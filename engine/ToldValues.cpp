@@ -8,14 +8,17 @@ static_assert ((std::numeric_limits<juce::uint32>::max() % ToldValues::capacity)
 
 namespace
 {
-// A slot that holds nothing: NaN equals no value.
-constexpr float nothingTold = std::numeric_limits<float>::quiet_NaN();
+// A slot that holds nothing: the bits of a NaN, which no told value has.
+constexpr juce::uint32 nothingTold = 0x7fc00001u;
 } // namespace
 
 ToldValues::ToldValues() noexcept
 {
-    for (auto& slot : tellings)
-        slot = pack (nothingTold, 0);
+    for (auto& bits : toldBits)
+        bits = nothingTold;
+
+    for (auto& block : firstBlocks)
+        block = 0;
 
     for (auto& start : blockStarts)
         start = 0;
@@ -27,7 +30,9 @@ ToldValues::ToldValues() noexcept
 void ToldValues::remember (float value) noexcept
 {
     const auto firstBlock = numberedBlocks.load();
-    telling (nextTelling.fetch_add (1)).store (pack (value, firstBlock));
+    const auto slot = nextTelling.fetch_add (1) % capacity;
+    firstBlocks[slot].store (firstBlock);
+    toldBits[slot].store (bitsOf (value)); // after its block, for a scan that finds the value
     toldSinceLastBlock.store (true);
 }
 
@@ -43,6 +48,7 @@ void ToldValues::blockStarted (Milliseconds now) noexcept
 
 bool ToldValues::takeEcho (float value, Milliseconds now) noexcept
 {
+    const auto wanted = bitsOf (value);
     const auto newest = nextTelling.load();
     const auto unused = firstUnused.load();
     const auto count = juce::jmin ((juce::uint32) capacity, newest - unused);
@@ -51,9 +57,14 @@ bool ToldValues::takeEcho (float value, Milliseconds now) noexcept
     for (juce::uint32 age = 0; age < count; ++age)
     {
         const auto sequence = oldest + age;
-        const auto told = telling (sequence).load();
+        const auto slot = sequence % capacity;
 
-        if (valueOf (told) != value || ! isWithinWindow (firstBlockOf (told), now))
+        if (toldBits[slot].load (std::memory_order_relaxed) != wanted)
+            continue;
+
+        std::atomic_thread_fence (std::memory_order_acquire);
+
+        if (! isWithinWindow (firstBlocks[slot].load(), now))
             continue;
 
         // Used up, with all before it; never moved back by an older match.
@@ -84,22 +95,10 @@ bool ToldValues::isWithinWindow (juce::uint32 firstBlock, Milliseconds now) cons
     return now - started <= echoWindowMs;
 }
 
-juce::uint64 ToldValues::pack (float value, juce::uint32 firstBlock) noexcept
+juce::uint32 ToldValues::bitsOf (float value) noexcept
 {
+    value += 0.0f; // -0 is 0
     juce::uint32 bits;
     std::memcpy (&bits, &value, sizeof (bits));
-    return ((juce::uint64) bits << 32) | firstBlock;
-}
-
-float ToldValues::valueOf (juce::uint64 telling) noexcept
-{
-    const auto bits = (juce::uint32) (telling >> 32);
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value;
-}
-
-juce::uint32 ToldValues::firstBlockOf (juce::uint64 telling) noexcept
-{
-    return (juce::uint32) (telling & 0xffffffffu);
+    return bits;
 }

@@ -46,18 +46,15 @@ public:
     bool takeEcho (float value, Milliseconds now) noexcept;
 
 private:
-    // A telling is one word: the value's bits above the number of the first
-    // block that starts after it.
-    static juce::uint64 pack (float value, juce::uint32 firstBlock) noexcept;
-    static float valueOf (juce::uint64 telling) noexcept;
-    static juce::uint32 firstBlockOf (juce::uint64 telling) noexcept;
+    // A told value as bits, with -0 as 0, so that a scan compares integers.
+    static juce::uint32 bitsOf (float value) noexcept;
 
     bool isWithinWindow (juce::uint32 firstBlock, Milliseconds now) const noexcept;
 
-    // Sequence numbers and block numbers wrap onto the same slots.
-    std::atomic<juce::uint64>& telling (juce::uint32 sequence) noexcept { return tellings[sequence % capacity]; }
-
-    std::array<std::atomic<juce::uint64>, capacity> tellings;
+    // Each telling: its value's bits, and the number of the first block that
+    // starts after it. Sequence numbers and block numbers wrap onto the slots.
+    std::array<std::atomic<juce::uint32>, capacity> toldBits;
+    std::array<std::atomic<juce::uint32>, capacity> firstBlocks;
     std::atomic<juce::uint32> nextTelling { 0 };
     std::atomic<juce::uint32> firstUnused { 0 }; // tellings before it are used up
 
