@@ -3,7 +3,7 @@
 #include <cstring>
 #include <thread>
 
-void ABCompareSlots::SharedSnapshot::store (const ParameterSnapshot& snapshot) noexcept
+void ABCompareSlots::SharedSnapshot::store (const StoredSetting& snapshot) noexcept
 {
     float values[fieldsPerSnapshot];
     std::memcpy (values, &snapshot, sizeof (values));
@@ -12,19 +12,19 @@ void ABCompareSlots::SharedSnapshot::store (const ParameterSnapshot& snapshot) n
         fields[i].store (values[i], std::memory_order_relaxed);
 }
 
-ParameterSnapshot ABCompareSlots::SharedSnapshot::load() const noexcept
+StoredSetting ABCompareSlots::SharedSnapshot::load() const noexcept
 {
     float values[fieldsPerSnapshot];
 
     for (size_t i = 0; i < fieldsPerSnapshot; ++i)
         values[i] = fields[i].load (std::memory_order_relaxed);
 
-    ParameterSnapshot snapshot;
+    StoredSetting snapshot;
     std::memcpy (&snapshot, values, sizeof (values));
     return snapshot;
 }
 
-std::optional<ParameterSnapshot> ABCompareSlots::flip (bool toB, const ParameterSnapshot& live) noexcept
+std::optional<StoredSetting> ABCompareSlots::flip (bool toB, const StoredSetting& live) noexcept
 {
     // A flip to the setting already live would store it over the other one.
     if (bLive.exchange (toB) == toB)
@@ -47,7 +47,7 @@ std::optional<ParameterSnapshot> ABCompareSlots::flip (bool toB, const Parameter
     return other;
 }
 
-std::optional<ParameterSnapshot> ABCompareSlots::settingToMakeLive (bool toB) const noexcept
+std::optional<StoredSetting> ABCompareSlots::settingToMakeLive (bool toB) const noexcept
 {
     if (bLive == toB)
         return std::nullopt;

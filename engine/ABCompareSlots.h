@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterSnapshot.h"
+#include "StoredSetting.h"
 
 #include <atomic>
 #include <mutex>
@@ -22,18 +22,18 @@ class ABCompareSlots
 public:
     struct Snapshots
     {
-        ParameterSnapshot snapA, snapB;
+        StoredSetting snapA, snapB;
     };
 
     // The flip: stores the live setting in the slot being left and returns the
     // slot to make live, or nothing when that setting is live already. JUCE
     // reports one parameter's changes one at a time, so two flips never
     // overlap. Never waits.
-    std::optional<ParameterSnapshot> flip (bool toB, const ParameterSnapshot& live) noexcept;
+    std::optional<StoredSetting> flip (bool toB, const StoredSetting& live) noexcept;
 
     // The setting a flip to toB makes live, or nothing when it is live
     // already. Flips come one at a time, so the next flip returns the same.
-    std::optional<ParameterSnapshot> settingToMakeLive (bool toB) const noexcept;
+    std::optional<StoredSetting> settingToMakeLive (bool toB) const noexcept;
 
     // Which setting is live; a restore sets it along with the slots.
     void setBLive (bool isB) noexcept { bLive = isB; }
@@ -71,10 +71,10 @@ public:
 private:
     static constexpr unsigned currentCopy = 1, flipping = 2, versionStep = 4;
 
-    // A setting is seven floats in a row, copied field by field through an
-    // array of them.
-    static constexpr size_t fieldsPerSnapshot = sizeof (ParameterSnapshot) / sizeof (float);
-    static_assert (sizeof (ParameterSnapshot) == fieldsPerSnapshot * sizeof (float));
+    // A setting is floats in a row, copied field by field through an array of
+    // them.
+    static constexpr size_t fieldsPerSnapshot = sizeof (StoredSetting) / sizeof (float);
+    static_assert (sizeof (StoredSetting) == fieldsPerSnapshot * sizeof (float));
 
     // A copy of the current slots, taken while no flip ran, with the state
     // word it was taken at.
@@ -85,8 +85,8 @@ private:
     public:
         SharedSnapshot() noexcept { store ({}); }
 
-        void store (const ParameterSnapshot&) noexcept;
-        ParameterSnapshot load() const noexcept;
+        void store (const StoredSetting&) noexcept;
+        StoredSetting load() const noexcept;
 
     private:
         std::atomic<float> fields[fieldsPerSnapshot];

@@ -2,9 +2,9 @@
 
 #include "CorvalentaAudioProcessorEditor.h"
 #include "SavedStateReader.h"
+#include "SnapshotAttributes.h"
 #include "StageHelpers.h"
 
-#include <iterator>
 
 namespace
 {
@@ -18,36 +18,6 @@ constexpr const char* listenedIds[] = { "stringAge",
                                         StringAgeMacro::amountIds[2],
                                         StringAgeMacro::amountIds[3],
                                         "abCompare" };
-
-// The fields of an A/B setting, the parameters they belong to, and the
-// suffixes their saved attributes carry after the slot's prefix.
-struct SnapshotField
-{
-    const char* suffix;
-    float ParameterSnapshot::*field;
-    const char* parameterId;
-};
-
-constexpr SnapshotField snapshotFields[] = {
-    { "StringAge", &ParameterSnapshot::stringAge, "stringAge" },
-    { "Instrument", &ParameterSnapshot::instrument, "instrument" },
-    { "Presence", &ParameterSnapshot::presence, "presenceAmount" },
-    { "Attack", &ParameterSnapshot::attack, "attackRestore" },
-    { "Harmonic", &ParameterSnapshot::harmonic, "harmonicExcite" },
-    { "Sustain", &ParameterSnapshot::sustain, "sustainShape" },
-    { "WetDry", &ParameterSnapshot::wetDry, "wetDryMix" },
-};
-
-// The seven parameters that an A/B flip sets.
-constexpr auto snapshotIds = []
-{
-    std::array<const char*, std::size (snapshotFields)> ids {};
-
-    for (size_t i = 0; i < ids.size(); ++i)
-        ids[i] = snapshotFields[i].parameterId;
-
-    return ids;
-}();
 
 // Which setting a restored tree leaves live. JUCE applies its children in
 // order, so the last A/B Compare child decides; without a value, or without
@@ -81,7 +51,7 @@ CorvalentaAudioProcessor::CorvalentaAudioProcessor (StringAgeMacro::Clock clock)
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, juce::Identifier ("PARAMETERS"), createParameterLayout()),
-      stringAgeMacro (apvts, snapshotIds, std::move (clock))
+      stringAgeMacro (apvts, SnapshotAttributes::parameterIds, std::move (clock))
 {
     stringAgeParam = apvts.getRawParameterValue ("stringAge");
     instrumentParam = apvts.getRawParameterValue ("instrument");
@@ -98,8 +68,7 @@ CorvalentaAudioProcessor::CorvalentaAudioProcessor (StringAgeMacro::Clock clock)
 
     snapshots.update ([this] (ABCompareSlots::Snapshots& slots)
     {
-        slots.snapA = captureSnapshot();
-        slots.snapB = captureSnapshot();
+        slots.snapA = slots.snapB = { captureSnapshot(), {} }; // every trim 0
     });
 }
 
@@ -335,18 +304,16 @@ void CorvalentaAudioProcessor::makeSettingLive (bool settingB)
     if (! other.has_value())
         return;
 
-    auto leaving = captureSnapshot();
-    float ParameterSnapshot::*const amounts[] = { &ParameterSnapshot::presence, &ParameterSnapshot::attack,
-                                                  &ParameterSnapshot::harmonic, &ParameterSnapshot::sustain };
+    StoredSetting leaving { captureSnapshot(), {} };
 
-    for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
+    for (size_t index = 0; index < StoredSetting::numAmounts; ++index)
     {
-        const auto trimLeft = stringAgeMacro.replaceOffset (index, (*other).*amounts[index] - other->stringAge);
-        leaving.*amounts[index] = stringAgeMacro.settledAmount (index, leaving.stringAge, trimLeft);
+        leaving.trims[index] = stringAgeMacro.replaceOffset (index, other->trims[index]);
+        leaving.amount (index) = stringAgeMacro.settledAmount (index, leaving.values.stringAge, leaving.trims[index]);
     }
 
     snapshots.flip (settingB, leaving);
-    applySnapshot (*other);
+    applySnapshot (other->values);
 }
 
 void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)
@@ -407,14 +374,11 @@ void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
         xml->setAttribute (offsetNames[index], (double) offsets[index]);
 
-    const auto writeSnapshot = [&xml] (const juce::String& prefix, const ParameterSnapshot& snapshot)
-    {
-        for (const auto& attribute : snapshotFields)
-            xml->setAttribute (prefix + attribute.suffix, (double) (snapshot.*attribute.field));
-    };
-
-    writeSnapshot ("snapA", slots.snapA);
-    writeSnapshot ("snapB", slots.snapB);
+    SnapshotAttributes::removeHiddenTrims (*xml);
+    SnapshotAttributes::writeValues (*xml, "snapA", slots.snapA);
+    SnapshotAttributes::writeValues (*xml, "snapB", slots.snapB);
+    SnapshotAttributes::writeHiddenTrims (*xml, "snapA", slots.snapA);
+    SnapshotAttributes::writeHiddenTrims (*xml, "snapB", slots.snapB);
 
     copyXmlToBinary (*xml, destData);
 }
@@ -473,17 +437,10 @@ void CorvalentaAudioProcessor::applyState (const SavedStateReader& saved)
 
     // A slot's field is limited to its parameter's range, so that a flip
     // never hands the host a value it cannot take.
-    const auto readSnapshot = [this, &saved] (const juce::String& prefix, ParameterSnapshot& snapshot)
+    snapshots.update ([&] (ABCompareSlots::Snapshots& slots)
     {
-        for (const auto& [suffix, field, parameterId] : snapshotFields)
-            snapshot.*field = apvts.getParameterRange (parameterId).getRange().clipValue (
-                saved.number (prefix + suffix, snapshot.*field));
-    };
-
-    snapshots.update ([&readSnapshot] (ABCompareSlots::Snapshots& slots)
-    {
-        readSnapshot ("snapA", slots.snapA);
-        readSnapshot ("snapB", slots.snapB);
+        SnapshotAttributes::read (saved, "snapA", slots.snapA, apvts);
+        SnapshotAttributes::read (saved, "snapB", slots.snapB, apvts);
     });
     snapshots.setBLive (settingB);
 

@@ -7,12 +7,14 @@
 
 namespace
 {
-ParameterSnapshot uniform (float v) { return { v, v, v, v, v, v, v }; }
+StoredSetting uniform (float v) { return { { v, v, v, v, v, v, v }, { v, v, v, v } }; }
 
-bool isWhole (const ParameterSnapshot& s)
+bool isWhole (const StoredSetting& setting)
 {
+    const auto& s = setting.values;
     const auto v = s.stringAge;
-    return s.instrument == v && s.presence == v && s.attack == v && s.harmonic == v && s.sustain == v && s.wetDry == v;
+    return s.instrument == v && s.presence == v && s.attack == v && s.harmonic == v && s.sustain == v && s.wetDry == v
+           && setting.trims == std::array<float, StoredSetting::numAmounts> { v, v, v, v };
 }
 } // namespace
 
@@ -21,10 +23,10 @@ TEST (ABCompareSlots, AFlipStoresTheLeavingSettingAndReturnsTheOther)
     ABCompareSlots slots;
     slots.update ([] (ABCompareSlots::Snapshots& s) { s.snapA = uniform (1.0f); s.snapB = uniform (2.0f); });
 
-    EXPECT_EQ (slots.flip (true, uniform (3.0f))->stringAge, 2.0f);
-    EXPECT_EQ (slots.read().snapA.stringAge, 3.0f);
-    EXPECT_EQ (slots.flip (false, uniform (4.0f))->stringAge, 3.0f);
-    EXPECT_EQ (slots.read().snapB.stringAge, 4.0f);
+    EXPECT_EQ (slots.flip (true, uniform (3.0f))->values.stringAge, 2.0f);
+    EXPECT_EQ (slots.read().snapA.values.stringAge, 3.0f);
+    EXPECT_EQ (slots.flip (false, uniform (4.0f))->values.stringAge, 3.0f);
+    EXPECT_EQ (slots.read().snapB.values.stringAge, 4.0f);
 }
 
 // Every setting written here is whole (all seven fields equal), so any mix of

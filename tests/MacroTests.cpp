@@ -133,6 +133,84 @@ TEST (ABCompare, AReportOfExactlyOneHalfCountsAsA)
     EXPECT_EQ (p.raw ("presenceAmount"), 0.9f);
 }
 
+namespace
+{
+// A setting as the user left it: the seven values and the four trims.
+struct LeftSetting
+{
+    std::vector<float> values, trims;
+
+    bool operator== (const LeftSetting& other) const { return values == other.values && trims == other.trims; }
+};
+
+LeftSetting settingOf (PreparedProcessor& p)
+{
+    return { liveSetting (p), savedTrims (p.processor) };
+}
+
+void PrintTo (const LeftSetting& setting, std::ostream* os)
+{
+    *os << "values " << testing::PrintToString (setting.values) << ", trims " << testing::PrintToString (setting.trims);
+}
+} // namespace
+
+// A setting comes back from its slot exactly as it was left, after a flip and
+// after a save and reload, trims included: also a trim that String Age hides
+// by holding its amount against 0 or 1, which the seven values cannot carry.
+TEST (ABCompare, ARoundTripGivesEachSettingBackWhole)
+{
+    using Moves = std::vector<std::pair<const char*, float>>;
+    struct Case { const char* what; Moves settingA, settingB; bool savedAndReloaded; };
+    const Case cases[] = {
+        { "Bite held at 1", {}, { { "attackRestore", 0.64f }, { "stringAge", 0.9195f } }, false },
+        { "Spark and Bloom held at 0", {},
+          { { "presenceAmount", 0.44f }, { "sustainShape", 0.3f }, { "stringAge", 0.0517f } }, false },
+        { "Bloom held at 0 in both, with different trims", { { "sustainShape", 0.3f }, { "stringAge", 0.1f } },
+          { { "sustainShape", 0.4f }, { "stringAge", 0.1f } }, false },
+        { "nothing held, a value shared", { { "presenceAmount", 0.7f }, { "wetDryMix", 40.0f } },
+          { { "stringAge", 0.3f }, { "presenceAmount", 0.7f }, { "instrument", 1.0f } }, false },
+        { "Bite held at 1 in the slot not showing, saved and reloaded", {},
+          { { "attackRestore", 0.64f }, { "stringAge", 0.9195f } }, true },
+        { "nothing held, saved and reloaded", { { "presenceAmount", 0.7f } },
+          { { "stringAge", 0.3f }, { "presenceAmount", 0.2f } }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PreparedProcessor p;
+
+        for (const auto& [id, value] : c.settingA)
+            p.set (id, value);
+
+        const auto settingA = settingOf (p);
+        p.set ("abCompare", 1.0f);
+
+        for (const auto& [id, value] : c.settingB)
+            p.set (id, value);
+
+        const auto settingB = settingOf (p);
+        p.set ("abCompare", 0.0f);
+        EXPECT_EQ (settingOf (p), settingA);
+
+        PreparedProcessor reloaded;
+        auto& q = c.savedAndReloaded ? reloaded : p;
+
+        if (c.savedAndReloaded)
+        {
+            restore (q.processor, savedBlob (p.processor));
+            EXPECT_EQ (settingOf (q), settingA);
+        }
+
+        q.set ("abCompare", 1.0f);
+        EXPECT_EQ (settingOf (q), settingB);
+        EXPECT_EQ (brokenRule (q), "");
+        q.set ("abCompare", 0.0f);
+        EXPECT_EQ (settingOf (q), settingA);
+        EXPECT_EQ (brokenRule (q), "");
+    }
+}
+
 // The other setting's trims go live with its String Age, so the host hears
 // of no amount on the way: none that String Age would make of the trims being
 // left.
@@ -258,7 +336,6 @@ TEST (StringAgeMacro, AReloadedProjectKeepsItsTrimsHoweverLateTheFirstBlockComes
     source.set ("stringAge", 0.7264f); // where the automation had it when the project was saved
     const auto blob = savedBlob (source.processor);
     const auto saved = liveSetting (source);
-    const char* const amounts[] = { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" };
 
     for (const auto loadSeconds : { 0.5f, 5.0f })
     {
@@ -269,16 +346,16 @@ TEST (StringAgeMacro, AReloadedProjectKeepsItsTrimsHoweverLateTheFirstBlockComes
 
         p.set ("stringAge", 0.2f);
 
-        for (size_t i = 0; i < std::size (amounts); ++i)
-            p.set (amounts[i], saved[2 + i]);
+        for (size_t i = 0; i < std::size (amountIds); ++i)
+            p.set (amountIds[i], saved[2 + i]);
 
         playBlock (p);
         playBlock (p);
 
-        for (size_t i = 0; i < std::size (amounts); ++i)
+        for (size_t i = 0; i < std::size (amountIds); ++i)
         {
             EXPECT_EQ (savedNumber (p.processor, offsetAttributes[i]), savedNumber (source.processor, offsetAttributes[i]));
-            EXPECT_FLOAT_EQ (p.raw (amounts[i]), juce::jlimit (0.0f, 1.0f, 0.2f + savedNumber (p.processor, offsetAttributes[i])));
+            EXPECT_FLOAT_EQ (p.raw (amountIds[i]), juce::jlimit (0.0f, 1.0f, 0.2f + savedNumber (p.processor, offsetAttributes[i])));
         }
     }
 }

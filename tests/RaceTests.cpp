@@ -16,37 +16,6 @@
 
 namespace
 {
-const char* const amountIds[] = { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" };
-
-std::vector<float> savedTrims (juce::AudioProcessor& processor)
-{
-    const auto xml = savedXml (processor);
-    std::vector<float> trims;
-
-    for (const auto* name : offsetAttributes)
-        trims.push_back ((float) xml->getDoubleAttribute (name));
-
-    return trims;
-}
-
-// What breaks the macro's rule, or nothing.
-std::string brokenRule (PreparedProcessor& p)
-{
-    const auto trims = savedTrims (p.processor);
-    std::ostringstream broken;
-
-    for (size_t i = 0; i < trims.size(); ++i)
-    {
-        const auto expected = juce::jlimit (0.0f, 1.0f, p.raw ("stringAge") + trims[i]);
-
-        if (std::abs (p.raw (amountIds[i]) - expected) > 1.0e-6f)
-            broken << amountIds[i] << " is " << p.raw (amountIds[i]) << " at String Age " << p.raw ("stringAge")
-                   << " with trim " << trims[i] << "; ";
-    }
-
-    return broken.str();
-}
-
 // Where two saved states differ by more than the rounding of String Age plus
 // a trim: trims, slots and parameter values.
 std::string differences (juce::AudioProcessor& processor, const juce::XmlElement& expected)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,38 @@ inline const char* const offsetAttributes[] = { "presenceOffset", "attackOffset"
 
 inline const char* const snapshotSuffixes[] = { "StringAge", "Instrument", "Presence", "Attack",
                                                 "Harmonic",  "Sustain",    "WetDry" };
+
+inline const char* const amountIds[] = { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" };
+
+inline std::vector<float> savedTrims (juce::AudioProcessor& processor)
+{
+    const auto xml = savedXml (processor);
+    std::vector<float> trims;
+
+    for (const auto* name : offsetAttributes)
+        trims.push_back ((float) xml->getDoubleAttribute (name));
+
+    return trims;
+}
+
+// What breaks the macro's rule, or nothing: every amount is String Age plus
+// its trim, clamped to 0..1.
+inline std::string brokenRule (PreparedProcessor& p)
+{
+    const auto trims = savedTrims (p.processor);
+    std::ostringstream broken;
+
+    for (size_t i = 0; i < trims.size(); ++i)
+    {
+        const auto expected = juce::jlimit (0.0f, 1.0f, p.raw ("stringAge") + trims[i]);
+
+        if (std::abs (p.raw (amountIds[i]) - expected) > 1.0e-6f)
+            broken << amountIds[i] << " is " << p.raw (amountIds[i]) << " at String Age " << p.raw ("stringAge")
+                   << " with trim " << trims[i] << "; ";
+    }
+
+    return broken.str();
+}
 
 // The seven saved fields of one slot ("snapA" or "snapB"), in field order.
 inline std::vector<float> savedSnapshot (juce::AudioProcessor& processor, const juce::String& prefix)

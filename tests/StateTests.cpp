@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <limits>
 #include <string>
@@ -16,8 +17,6 @@
 
 namespace
 {
-const char* const amountIds[] = { "presenceAmount", "attackRestore", "harmonicExcite", "sustainShape" };
-
 juce::MemoryBlock withHeaderWord (juce::MemoryBlock blob, size_t offset, juce::uint32 value)
 {
     for (size_t i = 0; i < 4; ++i)
@@ -320,6 +319,72 @@ TEST (SavedState, MissingSnapshotsKeepWhatTheTreeReplacementLeftThem)
     EXPECT_EQ (savedSnapshot (p.processor, "snapA"), liveBefore);
     EXPECT_EQ (savedSnapshot (p.processor, "snapB"), defaultSetting);
     EXPECT_EQ (p.raw ("stringAge"), 0.3f);
+}
+
+namespace
+{
+// Setting B, in its slot, with Bite's trim +0.14 hidden by String Age 0.9195
+// holding Bite at 1.
+juce::MemoryBlock blobWithBiteHeldInSlotB()
+{
+    PreparedProcessor p;
+    p.set ("abCompare", 1.0f);
+    p.set ("attackRestore", 0.64f);
+    p.set ("stringAge", 0.9195f);
+    p.set ("abCompare", 0.0f);
+    return savedBlob (p.processor);
+}
+} // namespace
+
+// A trim that the seven values of a slot cannot carry is saved after the
+// eighteen attributes, under the slot's prefix, the amount's suffix and
+// "Offset"; no other slot trim is saved, so a blob with none is the same as
+// ever, and one that a restore brought along is dropped once it no longer
+// holds.
+TEST (SavedState, OnlyAHiddenTrimIsSavedBesideTheSlotValues)
+{
+    const auto held = xmlOf (blobWithBiteHeldInSlotB());
+    ASSERT_EQ (held->getNumAttributes(), 19);
+    EXPECT_EQ (held->getAttributeName (18), "snapBAttackOffset");
+    EXPECT_EQ ((float) held->getDoubleAttribute ("snapBAttackOffset"), 0.64f - 0.5f);
+
+    PreparedProcessor p;
+    restore (p.processor, blobOf (*held));
+    p.set ("abCompare", 1.0f);
+    p.set ("attackRestore", 0.7f); // no longer held
+    p.set ("abCompare", 0.0f);
+    const auto resaved = savedXml (p.processor);
+    EXPECT_EQ (resaved->getNumAttributes(), 18);
+    EXPECT_FALSE (resaved->hasAttribute ("snapBAttackOffset"));
+}
+
+// A blob without the hidden trim restores as it always did: the trim is what
+// the values carry. So does one whose hidden trim no longer agrees with the
+// values, as when a build that does not know it saved the slot anew.
+TEST (SavedState, AHiddenTrimIsReadOnlyWhereItAgreesWithTheValues)
+{
+    struct Case { const char* what; std::function<void (juce::XmlElement&)> edit; float expectedTrim; };
+    const Case cases[] = {
+        { "as saved", [] (juce::XmlElement&) {}, 0.64f - 0.5f },
+        { "without the hidden trim", [] (juce::XmlElement& xml) { xml.removeAttribute ("snapBAttackOffset"); },
+          1.0f - 0.9195f },
+        { "with a hidden trim the values contradict",
+          [] (juce::XmlElement& xml) { xml.setAttribute ("snapBStringAge", 0.2); }, 1.0f - 0.2f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto xml = xmlOf (blobWithBiteHeldInSlotB());
+        c.edit (*xml);
+
+        PreparedProcessor p;
+        restore (p.processor, blobOf (*xml));
+        p.set ("abCompare", 1.0f);
+
+        EXPECT_FLOAT_EQ (savedNumber (p.processor, "attackOffset"), c.expectedTrim);
+        EXPECT_EQ (p.raw ("attackRestore"), 1.0f);
+    }
 }
 
 TEST (SavedState, TheHostHearsOfEveryRestoredChange)
