@@ -5,7 +5,6 @@
 #include "SnapshotAttributes.h"
 #include "StageHelpers.h"
 
-
 namespace
 {
 // The names the four amounts' offsets are saved under, in offset index order.
@@ -418,11 +417,8 @@ void CorvalentaAudioProcessor::restoreState (std::unique_ptr<SavedStateReader> s
     },
     [&]
     {
-        do
-        {
-            makeSettingLive (apvts.getParameter ("abCompare")->getValue() >= 0.5f);
-            applyDeferredStates();
-        } while (deferredStates.get() != nullptr);
+        makeSettingLive (apvts.getParameter ("abCompare")->getValue() >= 0.5f);
+        applyDeferredStates();
     });
 }
 
@@ -435,8 +431,6 @@ void CorvalentaAudioProcessor::applyState (const SavedStateReader& saved)
     for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
         stringAgeMacro.replaceOffset (index, saved.number (offsetNames[index], 0.0f));
 
-    // A slot's field is limited to its parameter's range, so that a flip
-    // never hands the host a value it cannot take.
     snapshots.update ([&] (ABCompareSlots::Snapshots& slots)
     {
         SnapshotAttributes::read (saved, "snapA", slots.snapA, apvts);

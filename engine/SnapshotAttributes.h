@@ -55,7 +55,8 @@ public:
     static void removeHiddenTrims (juce::XmlElement& root);
 
     // Reads a slot over what it holds. A value is limited to its parameter's
-    // range, and kept where the blob has none. A trim is its attribute where
+    // range, so that a flip never hands the host a value it cannot take, and
+    // kept where the blob has none. A trim is its attribute where
     // that agrees with the values (an older build may have saved the values
     // anew and carried a stale trim along), or else what the values carry; a
     // trim whose String Age and amount the blob leaves as they were stays.
