@@ -46,9 +46,10 @@
 //
 // - Trims. An amount changed from outside stores its offset from the current
 //   String Age; the effect's own writes store nothing, so an offset survives
-//   the clamp to 0..1. A flip or a restore replaces all four trims at once
-//   (Trims), and a hand move that overlaps one is lost, never stored into the
-//   setting that replaced its own.
+//   the clamp to 0..1. A flip makes live the trims its setting's slot kept,
+//   a restore the saved ones; either replaces all four at once (Trims), and a
+//   hand move that overlaps one is lost, never stored into the setting that
+//   replaced its own.
 //
 // - Echoes. A host may hand a value it was told back to the effect, late,
 //   after String Age has moved on. Every value the effect writes is told to

@@ -10,24 +10,13 @@
 --
 -- Prints a PASS or FAIL line per check and a closing count; any failure ends
 -- the script with an error, which makes ardour7-lua exit non-zero. Needs
--- CORVALENTA_SESSION_DIR (a directory to create, for the session) and an
+-- CORVALENTA_SESSION_DIR (a directory to create, for the session),
+-- CORVALENTA_ARDOUR_COMMON (common.lua beside this script) and an
 -- Ardour whose VST3 cache lists the effect (see run-in-ardour.sh).
 io.stdout:setvbuf("line") -- keeps what was printed if Ardour crashes
 
--- Every parameter by the host's name and the effect's id, with the top of its
--- plain range: the host's normalised value is plain / top (all start at 0).
-local parameters = {
-    { name = "String Age", id = "stringAge", top = 1 },
-    { name = "Instrument", id = "instrument", top = 1 },
-    { name = "Spark", id = "presenceAmount", top = 1 },
-    { name = "Bite", id = "attackRestore", top = 1 },
-    { name = "Shimmer", id = "harmonicExcite", top = 1 },
-    { name = "Bloom", id = "sustainShape", top = 1 },
-    { name = "Wet/Dry Mix", id = "wetDryMix", top = 100 },
-    { name = "Monitor Mode", id = "monitorMode", top = 1 },
-    { name = "A/B Compare", id = "abCompare", top = 1 },
-    { name = "Bypass", id = "bypass", top = 1 },
-}
+local common = dofile(assert(os.getenv("CORVALENTA_ARDOUR_COMMON"), "CORVALENTA_ARDOUR_COMMON is not set"))
+local parameters, check, seconds = common.parameters, common.check, common.seconds
 local parameterNamed, parameterWithId = {}, {}
 for _, parameter in ipairs(parameters) do
     parameterNamed[parameter.name] = parameter
@@ -114,52 +103,13 @@ local steps = {
     },
 }
 
-local trimNames = { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" }
-
 local sessionDir = assert(os.getenv("CORVALENTA_SESSION_DIR"), "CORVALENTA_SESSION_DIR is not set")
-local passed, failed = 0, 0
-
-local function check(ok, what, problems)
-    print((ok and "PASS " or "FAIL ") .. what)
-    for _, problem in ipairs(problems or {}) do print("    " .. problem) end
-    if ok then passed = passed + 1 else failed = failed + 1 end
-end
-
-local function seconds()
-    return ARDOUR.LuaAPI.monotonic_time() / 1e6
-end
-
-local function fromBase64(text)
-    local digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
-    local bytes, bits, bitCount = {}, 0, 0
-    for digit in text:gmatch("[%w+/]") do
-        bits = (bits << 6) | (digits:find(digit, 1, true) - 1)
-        bitCount = bitCount + 6
-        if bitCount >= 8 then
-            bitCount = bitCount - 8
-            bytes[#bytes + 1] = string.char(bits >> bitCount)
-            bits = bits & ((1 << bitCount) - 1)
-        end
-    end
-    return table.concat(bytes)
-end
 
 -- What the effect holds: its parameters' plain values and its state's root
 -- attributes, by name, from the VST3 state in a freshly saved session.
 local function effectState(session)
-    assert(session:save_state("check", false, false, false, false, false) == 0, "Ardour could not save the session")
-    local project = ARDOUR.LuaAPI.file_get_contents(sessionDir .. "/check.ardour")
-    local chunk = assert(project:match('<Processor [^>]*type="vst3".-<chunk>([^<]*)</chunk>'), "no VST3 state in the session")
-    local blob = fromBase64(chunk)
-    local start = assert(blob:find("VC2!", 1, true), "no JUCE state in the VST3 state")
-    local xml = blob:sub(start + 8, start + 7 + string.unpack("<I4", blob, start + 4))
     local held = {}
-    for name, value in assert(xml:match("<PARAMETERS ([^>]*)>"), "no PARAMETERS element"):gmatch('(%w+)="([^"]*)"') do
-        held[name] = tonumber(value)
-    end
-    for id, value in xml:gmatch('<PARAM id="([^"]+)" value="([^"]*)"') do
-        held[id] = tonumber(value)
-    end
+    for name, value in pairs(common.effectState(session, sessionDir, "check")) do held[name] = tonumber(value) end
     return held
 end
 
@@ -246,7 +196,7 @@ local function run(session)
 
         if step.trimsAtZero then
             local trimmed = {}
-            for _, name in ipairs(trimNames) do
+            for _, name in ipairs(common.trimNames) do
                 if held[name] ~= 0 then trimmed[#trimmed + 1] = string.format("%s is %s", name, tostring(held[name])) end
             end
             check(#trimmed == 0, step.name .. ": every trim is still exactly 0", trimmed)
@@ -261,5 +211,5 @@ if not ok then check(false, "the run ended early: " .. tostring(problem)) end
 session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
 close_session()
 
-print(string.format("Ardour: %d passed, %d failed", passed, failed))
-if failed > 0 then error("the host and the effect disagree", 0) end
+print(string.format("Ardour: %d passed, %d failed", common.passed, common.failed))
+if common.failed > 0 then error("the host and the effect disagree", 0) end

@@ -11,25 +11,12 @@
 -- run-in-ardour.sh): run 1 builds and saves the project, run 2 loads it.
 -- Prints a PASS or FAIL line per check and a closing count; any failure ends
 -- the script with an error, which makes ardour7-lua exit non-zero. Needs
--- CORVALENTA_SESSION_DIR, CORVALENTA_RUN and an Ardour whose VST3 cache lists
--- the effect.
+-- CORVALENTA_SESSION_DIR, CORVALENTA_RUN, CORVALENTA_ARDOUR_COMMON (common.lua
+-- beside this script) and an Ardour whose VST3 cache lists the effect.
 io.stdout:setvbuf("line") -- keeps what was printed if Ardour crashes
 
--- Every parameter by the host's name and the effect's id, with the top of its
--- plain range: the host's normalised value is plain / top (all start at 0).
-local parameters = {
-    { name = "String Age", id = "stringAge", top = 1 },
-    { name = "Instrument", id = "instrument", top = 1 },
-    { name = "Spark", id = "presenceAmount", top = 1 },
-    { name = "Bite", id = "attackRestore", top = 1 },
-    { name = "Shimmer", id = "harmonicExcite", top = 1 },
-    { name = "Bloom", id = "sustainShape", top = 1 },
-    { name = "Wet/Dry Mix", id = "wetDryMix", top = 100 },
-    { name = "Monitor Mode", id = "monitorMode", top = 1 },
-    { name = "A/B Compare", id = "abCompare", top = 1 },
-    { name = "Bypass", id = "bypass", top = 1 },
-}
-local trimNames = { "presenceOffset", "attackOffset", "harmonicOffset", "sustainOffset" }
+local common = dofile(assert(os.getenv("CORVALENTA_ARDOUR_COMMON"), "CORVALENTA_ARDOUR_COMMON is not set"))
+local parameters, trimNames, check, seconds = common.parameters, common.trimNames, common.check, common.seconds
 
 -- The user's set-up: the amounts set by hand at String Age 0.5, which gives
 -- these trims.
@@ -56,51 +43,11 @@ local shortestGapSeconds = 2
 local sessionName = "corvalenta"
 local sessionDir = assert(os.getenv("CORVALENTA_SESSION_DIR"), "CORVALENTA_SESSION_DIR is not set")
 local recordFile = sessionDir .. "/saved-while-rolling.lua"
-local passed, failed = 0, 0
-
-local function check(ok, what, problems)
-    print((ok and "PASS " or "FAIL ") .. what)
-    for _, problem in ipairs(problems or {}) do print("    " .. problem) end
-    if ok then passed = passed + 1 else failed = failed + 1 end
-end
-
-local function seconds()
-    return ARDOUR.LuaAPI.monotonic_time() / 1e6
-end
-
-local function fromBase64(text)
-    local digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
-    local bytes, bits, bitCount = {}, 0, 0
-    for digit in text:gmatch("[%w+/]") do
-        bits = (bits << 6) | (digits:find(digit, 1, true) - 1)
-        bitCount = bitCount + 6
-        if bitCount >= 8 then
-            bitCount = bitCount - 8
-            bytes[#bytes + 1] = string.char(bits >> bitCount)
-            bits = bits & ((1 << bitCount) - 1)
-        end
-    end
-    return table.concat(bytes)
-end
-
 -- What the effect holds, as the text of its parameters' plain values and of
 -- its state's root attributes, by name: the VST3 state in the session saved
 -- as the given snapshot.
 local function effectState(session, snapshot)
-    assert(session:save_state(snapshot, false, false, false, false, false) == 0, "Ardour could not save the session")
-    local project = ARDOUR.LuaAPI.file_get_contents(sessionDir .. "/" .. snapshot .. ".ardour")
-    local chunk = assert(project:match('<Processor [^>]*type="vst3".-<chunk>([^<]*)</chunk>'), "no VST3 state in the session")
-    local blob = fromBase64(chunk)
-    local start = assert(blob:find("VC2!", 1, true), "no JUCE state in the VST3 state")
-    local xml = blob:sub(start + 8, start + 7 + string.unpack("<I4", blob, start + 4))
-    local held = {}
-    for name, value in assert(xml:match("<PARAMETERS ([^>]*)>"), "no PARAMETERS element"):gmatch('(%w+)="([^"]*)"') do
-        held[name] = value
-    end
-    for id, value in xml:gmatch('<PARAM id="([^"]+)" value="([^"]*)"') do
-        held[id] = value
-    end
-    return held
+    return common.effectState(session, sessionDir, snapshot)
 end
 
 local function effectOn(session)
@@ -284,5 +231,5 @@ if not ok then check(false, "the run ended early: " .. tostring(problem)) end
 session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
 close_session()
 
-print(string.format("Ardour, run %s: %d passed, %d failed", run, passed, failed))
-if failed > 0 then error("the reloaded project differs from the saved one", 0) end
+print(string.format("Ardour, run %s: %d passed, %d failed", run, common.passed, common.failed))
+if common.failed > 0 then error("the reloaded project differs from the saved one", 0) end

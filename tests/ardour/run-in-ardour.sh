@@ -32,6 +32,8 @@ cp -r "$bundle" "$HOME/.vst3/Corvalenta.vst3"
 find "$HOME/.vst3" -exec touch -d '1 minute ago' {} +
 LD_LIBRARY_PATH="$(dirname "$scanner")" timeout -k 5 60 "$scanner" -f "$HOME/.vst3/Corvalenta.vst3"
 
+# What the scripts share lives beside them.
+export CORVALENTA_ARDOUR_COMMON="$(cd "$(dirname "$0")" && pwd)/common.lua"
 for run in $(seq "$runs"); do
     CORVALENTA_RUN="$run" CORVALENTA_SESSION_DIR="$home/session" timeout -k 10 180 "$ardour_lua" "$script"
 done
