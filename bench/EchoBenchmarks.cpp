@@ -30,7 +30,7 @@ void handMoveAgainstAFullLog (benchmark::State& state)
 
 // The costliest echo: the newest telling of a full log matches, and uses up
 // everything told before it. The log is filled again before each check, off
-// the clock.
+// the clock; a set number of checks keeps the refills from taking minutes.
 void echoOfTheNewestTellingOfAFullLog (benchmark::State& state)
 {
     ToldValues told;
@@ -61,5 +61,5 @@ void rememberATelling (benchmark::State& state)
 } // namespace
 
 BENCHMARK (handMoveAgainstAFullLog);
-BENCHMARK (echoOfTheNewestTellingOfAFullLog)->UseManualTime();
+BENCHMARK (echoOfTheNewestTellingOfAFullLog)->UseManualTime()->Iterations (20000);
 BENCHMARK (rememberATelling);

@@ -54,17 +54,12 @@ bool ToldValues::takeEcho (float value, Milliseconds now) noexcept
     const auto count = juce::jmin ((juce::uint32) capacity, newest - unused);
     const auto oldest = newest - count;
 
-    for (juce::uint32 age = 0; age < count; ++age)
+    for (auto age = findBits (wanted, oldest, count); age < count; age = age + 1 + findBits (wanted, oldest + age + 1, count - age - 1))
     {
         const auto sequence = oldest + age;
-        const auto slot = sequence % capacity;
-
-        if (toldBits[slot].load (std::memory_order_relaxed) != wanted)
-            continue;
-
         std::atomic_thread_fence (std::memory_order_acquire);
 
-        if (! isWithinWindow (firstBlocks[slot].load(), now))
+        if (! isWithinWindow (firstBlocks[sequence % capacity].load(), now))
             continue;
 
         // Used up, with all before it; never moved back by an older match.
@@ -76,6 +71,35 @@ bool ToldValues::takeEcho (float value, Milliseconds now) noexcept
     }
 
     return false;
+}
+
+// Runs through the slots in stretches that do not wrap, four at a time, so
+// that a full log takes a microsecond or so.
+juce::uint32 ToldValues::findBits (juce::uint32 wanted, juce::uint32 from, juce::uint32 count) const noexcept
+{
+    const auto is = [wanted] (const std::atomic<juce::uint32>& bits)
+    {
+        return bits.load (std::memory_order_relaxed) == wanted;
+    };
+
+    for (juce::uint32 done = 0; done < count;)
+    {
+        const auto first = (juce::uint32) ((from + done) % capacity);
+        const auto* slots = toldBits.data() + first;
+        const auto stretch = juce::jmin (count - done, (juce::uint32) capacity - first);
+        juce::uint32 i = 0;
+
+        while (i + 4 <= stretch && ! (is (slots[i]) | is (slots[i + 1]) | is (slots[i + 2]) | is (slots[i + 3])))
+            i += 4;
+
+        for (; i < stretch; ++i)
+            if (is (slots[i]))
+                return done + i;
+
+        done += stretch;
+    }
+
+    return count;
 }
 
 bool ToldValues::isWithinWindow (juce::uint32 firstBlock, Milliseconds now) const noexcept

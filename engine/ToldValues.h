@@ -51,6 +51,10 @@ private:
 
     bool isWithinWindow (juce::uint32 firstBlock, Milliseconds now) const noexcept;
 
+    // How many of the count tellings from sequence number from come before the
+    // first with these bits; count if none has them.
+    juce::uint32 findBits (juce::uint32 wanted, juce::uint32 from, juce::uint32 count) const noexcept;
+
     // Each telling: its value's bits, and the number of the first block that
     // starts after it. Sequence numbers and block numbers wrap onto the slots.
     std::array<std::atomic<juce::uint32>, capacity> toldBits;
