@@ -1,5 +1,7 @@
 #include "SnapshotAttributes.h"
 
+#include "Trims.h"
+
 #include <cmath>
 #include <limits>
 
@@ -9,8 +11,7 @@ namespace
 // amount, up to float rounding.
 bool agrees (const StoredSetting& setting, size_t index, float trim)
 {
-    const auto amount = juce::jlimit (0.0f, 1.0f, setting.values.stringAge + trim);
-    return std::abs (amount - setting.amount (index)) <= 1.0e-6f;
+    return Trims::isSameAmount (Trims::amountOf (setting.values.stringAge, trim), setting.amount (index));
 }
 } // namespace
 
@@ -45,9 +46,11 @@ void SnapshotAttributes::read (const SavedStateReader& saved, const juce::String
         setting.values.*field = apvts.getParameterRange (parameterId).getRange().clipValue (
             saved.number (prefix + suffix, setting.values.*field));
 
+    const auto givesStringAge = has ("StringAge");
+
     for (size_t index = 0; index < StoredSetting::numAmounts; ++index)
     {
-        if (! has ("StringAge") && ! has (suffixOf (StoredSetting::amountFields[index])))
+        if (! givesStringAge && ! has (suffixOf (StoredSetting::amountFields[index])))
             continue;
 
         const auto trim = saved.number (trimName (prefix, index), missing);

@@ -1,7 +1,7 @@
 #include "StringAgeMacro.h"
 
-#include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -60,16 +60,16 @@ void StringAgeMacro::applyMacro (float stringAgeValue)
 {
     for (size_t index = 0; index < numAmounts; ++index)
     {
-        write (index, juce::jlimit (0.0f, 1.0f, trims[index] + stringAgeValue));
+        write (index, Trims::amountOf (stringAgeValue, trims[index]));
         settle (index);
     }
 }
 
 float StringAgeMacro::settledAmount (size_t index, float stringAgeValue, float trim) const noexcept
 {
-    const auto target = juce::jlimit (0.0f, 1.0f, trim + stringAgeValue);
+    const auto target = Trims::amountOf (stringAgeValue, trim);
     const auto value = amountParameters[index] != nullptr ? amountParameters[index]->getValue() : target;
-    return std::abs (value - target) <= roundingTolerance ? value : target;
+    return Trims::isSameAmount (value, target) ? value : target;
 }
 
 void StringAgeMacro::setAmountForFlip (size_t index, float value)
@@ -78,12 +78,21 @@ void StringAgeMacro::setAmountForFlip (size_t index, float value)
     settle (index);
 }
 
+// The clock is read only when something was told since the last block.
 void StringAgeMacro::blockStarted() noexcept
 {
-    const auto now = clock();
+    std::optional<ToldValues::Milliseconds> now;
 
     for (auto& toldValues : told)
-        toldValues.blockStarted (now);
+    {
+        if (! toldValues.isWaitingForABlock())
+            continue;
+
+        if (! now.has_value())
+            now = clock();
+
+        toldValues.blockStarted (*now);
+    }
 
     announcePending();
 }
@@ -122,11 +131,6 @@ void StringAgeMacro::announcePending() noexcept
     }
 }
 
-float StringAgeMacro::macroAmount (size_t index) const noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, trims[index] + stringAge->load());
-}
-
 // Writes the amount until String Age, its trim and its value agree. Another
 // thread's change after the reads below is followed by that thread's settle.
 void StringAgeMacro::settle (size_t index)
@@ -138,9 +142,9 @@ void StringAgeMacro::settle (size_t index)
 
     for (;;)
     {
-        const auto target = macroAmount (index);
+        const auto target = Trims::amountOf (stringAge->load(), trims[index]);
 
-        if (std::abs (parameter->getValue() - target) <= roundingTolerance)
+        if (Trims::isSameAmount (parameter->getValue(), target))
             return;
 
         write (index, target);

@@ -132,11 +132,9 @@ public:
     template <typename Flip>
     void flip (Flip&& makeSettingLive)
     {
-        const Trims::ScopedReplacement replacingTrims (trims);
-
         if (restoreGate.isRestoringOnThisThread())
         {
-            makeSettingLive(); // part of the restore
+            makeSettingLive(); // part of the restore, which replaces the trims already
             return;
         }
 
@@ -145,6 +143,7 @@ public:
         if (flipping.isKeptOut())
             return;
 
+        const Trims::ScopedReplacement replacingTrims (trims);
         makeSettingLive();
         announceLater (flipMask);
     }
@@ -199,11 +198,6 @@ public:
 private:
     StringAgeMacro (juce::AudioProcessorValueTreeState& apvts, Clock clockToUse);
 
-    // Two amounts this close are the same up to the rounding of String Age
-    // plus a trim.
-    static constexpr float roundingTolerance = 1.0e-6f;
-
-    float macroAmount (size_t index) const noexcept;
     void settle (size_t index);
     void write (size_t index, float value);
     int amountIndexOf (const juce::String& parameterID) const noexcept;

@@ -38,7 +38,7 @@ void ToldValues::remember (float value) noexcept
 
 void ToldValues::blockStarted (Milliseconds now) noexcept
 {
-    if (! toldSinceLastBlock.load() || ! toldSinceLastBlock.exchange (false))
+    if (! toldSinceLastBlock.exchange (false))
         return;
 
     const auto number = numberedBlocks.load();

@@ -38,6 +38,9 @@ public:
     // The value is being told now.
     void remember (float value) noexcept;
 
+    // Whether something was told since the last block started.
+    bool isWaitingForABlock() const noexcept { return toldSinceLastBlock.load(); }
+
     // A block starts now: the window of everything told before it starts too.
     void blockStarted (Milliseconds now) noexcept;
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 
 // The four trims of the amounts that follow String Age: each amount's offset
 // from String Age, unclamped.
@@ -21,6 +22,13 @@ class Trims
 {
 public:
     static constexpr size_t size = 4;
+
+    // The amount String Age and a trim make: their sum, clamped to 0..1.
+    static float amountOf (float stringAge, float trim) noexcept { return juce::jlimit (0.0f, 1.0f, stringAge + trim); }
+
+    // Whether two amounts are the same up to the rounding of String Age plus a
+    // trim.
+    static bool isSameAmount (float a, float b) noexcept { return std::abs (a - b) <= 1.0e-6f; }
 
     float operator[] (size_t index) const noexcept { return cells[index].load().trim; }
 

@@ -105,6 +105,18 @@ void giveTwoSettingsAndAnEcho (PreparedProcessor& p)
     p.set ("stringAge", 0.5f);
 }
 
+// A trim on every amount, at String Age 0.5: Spark's 0.6 held at 1, Bloom's
+// -0.3 at 0.
+void giveTrims (PreparedProcessor& p)
+{
+    p.set ("stringAge", 0.3f);
+    p.set ("presenceAmount", 0.9f);
+    p.set ("attackRestore", 0.15f);
+    p.set ("harmonicExcite", 0.6f);
+    p.set ("sustainShape", 0.0f);
+    p.set ("stringAge", 0.5f);
+}
+
 // A/B shows the setting that is live, and a flip brings back the other one.
 std::string torn (PreparedProcessor& p)
 {
@@ -162,10 +174,7 @@ TEST (Races, AHandMoveJudgedWhileStringAgeMovesEndsByTheRule)
 TEST (Races, ARestoreKeepsTheSavedTrimsWhileStringAgeMoves)
 {
     PreparedProcessor source;
-    source.set ("stringAge", 0.3f);
-    source.set ("presenceAmount", 0.9f); // trim 0.6, clamped at String Age 0.5
-    source.set ("attackRestore", 0.6f); //  trim 0.3
-    source.set ("stringAge", 0.5f);
+    giveTrims (source);
     const auto blob = savedBlob (source.processor);
     const auto trims = savedTrims (source.processor);
 
@@ -339,12 +348,7 @@ TEST (Races, HandMovesRacingStringAgeKeepTheRule)
 TEST (Races, RestoresRacingStringAgeAutomationKeepTheSavedTrims)
 {
     PreparedProcessor source;
-    source.set ("stringAge", 0.3f);
-    source.set ("presenceAmount", 0.9f);
-    source.set ("attackRestore", 0.15f);
-    source.set ("harmonicExcite", 0.6f);
-    source.set ("sustainShape", 0.0f);
-    source.set ("stringAge", 0.5f);
+    giveTrims (source);
     const auto blob = savedBlob (source.processor);
     const auto trims = savedTrims (source.processor);
 
