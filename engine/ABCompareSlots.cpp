@@ -1,28 +1,6 @@
 #include "ABCompareSlots.h"
 
-#include <cstring>
 #include <thread>
-
-void ABCompareSlots::SharedSnapshot::store (const StoredSetting& snapshot) noexcept
-{
-    float values[fieldsPerSnapshot];
-    std::memcpy (values, &snapshot, sizeof (values));
-
-    for (size_t i = 0; i < fieldsPerSnapshot; ++i)
-        fields[i].store (values[i], std::memory_order_relaxed);
-}
-
-StoredSetting ABCompareSlots::SharedSnapshot::load() const noexcept
-{
-    float values[fieldsPerSnapshot];
-
-    for (size_t i = 0; i < fieldsPerSnapshot; ++i)
-        values[i] = fields[i].load (std::memory_order_relaxed);
-
-    StoredSetting snapshot;
-    std::memcpy (&snapshot, values, sizeof (values));
-    return snapshot;
-}
 
 std::optional<StoredSetting> ABCompareSlots::flip (bool toB, const StoredSetting& live) noexcept
 {
@@ -62,22 +40,36 @@ ABCompareSlots::Snapshots ABCompareSlots::read() const noexcept
     return readConsistent (stateAtRead);
 }
 
+std::optional<ABCompareSlots::Snapshots> ABCompareSlots::tryRead() const noexcept
+{
+    auto stateAtRead = 0u;
+    return tryReadAt (stateAtRead);
+}
+
 ABCompareSlots::Snapshots ABCompareSlots::readConsistent (unsigned& stateAtRead) const noexcept
 {
     for (;;)
     {
-        stateAtRead = state.load();
-
-        if ((stateAtRead & flipping) == 0)
-        {
-            const auto& shared = copies[stateAtRead & currentCopy];
-            const Snapshots copy { shared.snapA.load(), shared.snapB.load() };
-            std::atomic_thread_fence (std::memory_order_acquire);
-
-            if (state.load (std::memory_order_relaxed) == stateAtRead)
-                return copy;
-        }
+        if (const auto copy = tryReadAt (stateAtRead))
+            return *copy;
 
         std::this_thread::yield();
     }
+}
+
+std::optional<ABCompareSlots::Snapshots> ABCompareSlots::tryReadAt (unsigned& stateAtRead) const noexcept
+{
+    stateAtRead = state.load();
+
+    if ((stateAtRead & flipping) != 0)
+        return std::nullopt;
+
+    const auto& shared = copies[stateAtRead & currentCopy];
+    const Snapshots copy { shared.snapA.load(), shared.snapB.load() };
+    std::atomic_thread_fence (std::memory_order_acquire);
+
+    if (state.load (std::memory_order_relaxed) != stateAtRead)
+        return std::nullopt;
+
+    return copy;
 }

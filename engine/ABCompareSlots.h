@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RelaxedRecord.h"
 #include "StoredSetting.h"
 
 #include <atomic>
@@ -13,10 +14,11 @@
 // wait, yet a save must never see half of a flip and a flip must never apply
 // half of a restore. The pair is therefore kept twice behind one atomic word
 // (current copy, flip-in-progress mark, version): a flip edits the current copy
-// in place; a save copies it and tries again if a flip overlapped; a restore
-// writes the other copy and publishes it only if no flip came in between.
-// The copies' fields are relaxed atomics, so that a read overlapping a write is
-// merely discarded, not undefined.
+// in place; a reader copies it and tries again, or gives up, if a flip
+// overlapped; a restore writes the other copy and publishes it only if no flip
+// came in between.
+// The copies are relaxed atomics, so that a read overlapping a write is merely
+// discarded, not undefined.
 class ABCompareSlots
 {
 public:
@@ -41,6 +43,10 @@ public:
 
     // A consistent copy of both slots.
     Snapshots read() const noexcept;
+
+    // A consistent copy of both slots, or nothing when a flip or an update
+    // ran into the read. Never waits.
+    std::optional<Snapshots> tryRead() const noexcept;
 
     // Replaces both slots with change (a copy of the current slots), as one
     // step with respect to any flip. change may run more than once.
@@ -71,30 +77,14 @@ public:
 private:
     static constexpr unsigned currentCopy = 1, flipping = 2, versionStep = 4;
 
-    // A setting is floats in a row, copied field by field through an array of
-    // them.
-    static constexpr size_t fieldsPerSnapshot = sizeof (StoredSetting) / sizeof (float);
-    static_assert (sizeof (StoredSetting) == fieldsPerSnapshot * sizeof (float));
-
     // A copy of the current slots, taken while no flip ran, with the state
     // word it was taken at.
     Snapshots readConsistent (unsigned& stateAtRead) const noexcept;
-
-    class SharedSnapshot
-    {
-    public:
-        SharedSnapshot() noexcept { store ({}); }
-
-        void store (const StoredSetting&) noexcept;
-        StoredSetting load() const noexcept;
-
-    private:
-        std::atomic<float> fields[fieldsPerSnapshot];
-    };
+    std::optional<Snapshots> tryReadAt (unsigned& stateAtRead) const noexcept;
 
     struct SharedCopy
     {
-        SharedSnapshot snapA, snapB;
+        RelaxedRecord<StoredSetting> snapA, snapB;
     };
 
     SharedCopy copies[2];

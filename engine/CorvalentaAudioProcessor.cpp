@@ -2,15 +2,12 @@
 
 #include "CorvalentaAudioProcessorEditor.h"
 #include "SavedStateReader.h"
+#include "SavedStateWriter.h"
 #include "SnapshotAttributes.h"
 #include "StageHelpers.h"
 
 namespace
 {
-// The names the four amounts' offsets are saved under, in offset index order.
-constexpr const char* offsetNames[StringAgeMacro::numAmounts] = { "presenceOffset", "attackOffset", "harmonicOffset",
-                                                                  "sustainOffset" };
-
 constexpr const char* listenedIds[] = { "stringAge",
                                         StringAgeMacro::amountIds[0],
                                         StringAgeMacro::amountIds[1],
@@ -303,6 +300,8 @@ void CorvalentaAudioProcessor::makeSettingLive (bool settingB)
     if (! other.has_value())
         return;
 
+    const SettingsBeforeFlip::Scope savesWriteTheSettingsBefore (settingsBeforeFlip,
+                                                                 [this] { return wholeSettings (snapshots.read()); });
     StoredSetting leaving { captureSnapshot(), {} };
 
     for (size_t index = 0; index < StoredSetting::numAmounts; ++index)
@@ -342,44 +341,38 @@ ParameterSnapshot CorvalentaAudioProcessor::captureSnapshot() const
              wetDryMixParam->load() };
 }
 
-// Written when no flip or restore runs on another thread, so that A/B Compare,
-// the live values and both slots belong together. A/B Compare is written as
-// the setting that is live: a flip the host has set but the effect has not
-// yet heard of comes after this state.
+WholeSettings CorvalentaAudioProcessor::wholeSettings (const ABCompareSlots::Snapshots& slots) const
+{
+    WholeSettings settings { snapshots.isBLive(), { captureSnapshot(), {} }, slots.snapA, slots.snapB };
+
+    for (size_t index = 0; index < StoredSetting::numAmounts; ++index)
+        settings.live.trims[index] = stringAgeMacro.offset (index);
+
+    return settings;
+}
+
+// Never waits for a flip, report or restore on another thread, whatever locks
+// the host's calling thread holds.
 void CorvalentaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    std::unique_ptr<juce::XmlElement> xml;
-    ABCompareSlots::Snapshots slots;
-    auto bLive = false;
-    std::array<float, StringAgeMacro::numAmounts> offsets {};
+    stringAgeMacro.save (destData, [this] (juce::MemoryBlock& blob) { writeState (blob); });
+}
 
-    stringAgeMacro.readState ([&]
+// A/B Compare, the live values and trims and both slots belong together: as
+// they stand, or as they stood before a flip that runs into the read. A/B
+// Compare is written as the setting that is live: a flip the host has set but
+// the effect has not yet begun comes after this state.
+void CorvalentaAudioProcessor::writeState (juce::MemoryBlock& destData)
+{
+    const auto settings = settingsBeforeFlip.read ([this]() -> std::optional<WholeSettings>
     {
-        xml = apvts.copyState().createXml();
-        slots = snapshots.read();
-        bLive = snapshots.isBLive();
+        if (const auto slots = snapshots.tryRead())
+            return wholeSettings (*slots);
 
-        for (size_t index = 0; index < offsets.size(); ++index)
-            offsets[index] = stringAgeMacro.offset (index);
+        return std::nullopt;
     });
 
-    if (xml == nullptr)
-        return;
-
-    for (auto* child : xml->getChildIterator())
-        if (child->getStringAttribute ("id") == "abCompare")
-            child->setAttribute ("value", bLive ? 1.0 : 0.0);
-
-    for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
-        xml->setAttribute (offsetNames[index], (double) offsets[index]);
-
-    SnapshotAttributes::removeHiddenTrims (*xml);
-    SnapshotAttributes::writeValues (*xml, "snapA", slots.snapA);
-    SnapshotAttributes::writeValues (*xml, "snapB", slots.snapB);
-    SnapshotAttributes::writeHiddenTrims (*xml, "snapA", slots.snapA);
-    SnapshotAttributes::writeHiddenTrims (*xml, "snapB", slots.snapB);
-
-    copyXmlToBinary (*xml, destData);
+    SavedStateWriter::write (apvts.copyState(), settings, destData);
 }
 
 // A restore asked for from inside the effect's own flip, report to the host
@@ -393,24 +386,20 @@ void CorvalentaAudioProcessor::setStateInformation (const void* data, int sizeIn
         return;
 
     if (stringAgeMacro.isInsideOwnCallOnThisThread())
-    {
-        if (deferredStates.get() == nullptr)
-            ++numDeferredStates;
-
-        deferredStates.get() = std::move (saved);
-        return;
-    }
-
-    restoreState (std::move (saved));
+        deferredRestores.defer (std::move (saved));
+    else
+        restoreState (std::move (saved));
 }
 
 // The tree is replaced first, and its parameter changes reach parameterChanged
 // like any other; the saved offsets and snapshots then overwrite whatever those
 // changes did, and the macro finally applies the restored offsets. A flip that
-// the host made meanwhile takes effect once all that stands.
+// the host made meanwhile takes effect once all that stands. Saves meanwhile
+// write the state as it stood before.
 void CorvalentaAudioProcessor::restoreState (std::unique_ptr<SavedStateReader> saved)
 {
-    stringAgeMacro.restore ([&]
+    stringAgeMacro.restore ([this] (juce::MemoryBlock& blob) { writeState (blob); },
+    [&]
     {
         applyState (*saved);
         applyDeferredStates();
@@ -429,7 +418,7 @@ void CorvalentaAudioProcessor::applyState (const SavedStateReader& saved)
     apvts.replaceState (tree);
 
     for (size_t index = 0; index < StringAgeMacro::numAmounts; ++index)
-        stringAgeMacro.replaceOffset (index, saved.number (offsetNames[index], 0.0f));
+        stringAgeMacro.replaceOffset (index, saved.number (SavedStateWriter::trimNames[index], 0.0f));
 
     snapshots.update ([&] (ABCompareSlots::Snapshots& slots)
     {
@@ -443,26 +432,19 @@ void CorvalentaAudioProcessor::applyState (const SavedStateReader& saved)
 
 void CorvalentaAudioProcessor::applyDeferredStates()
 {
-    while (auto next = std::move (deferredStates.get()))
-    {
-        --numDeferredStates;
+    while (const auto next = deferredRestores.take())
         applyState (*next);
-    }
 }
 
 // Called where a flip or a block's report ends. Looks at the thread's own
-// storage only once some thread has deferred a restore: the audio thread must
-// not allocate it.
+// list only once some thread has put off a restore.
 void CorvalentaAudioProcessor::restoreDeferredState()
 {
-    if (numDeferredStates.load() == 0 || stringAgeMacro.isInsideOwnCallOnThisThread())
+    if (! deferredRestores.isAnyKept() || stringAgeMacro.isInsideOwnCallOnThisThread())
         return;
 
-    if (auto next = std::move (deferredStates.get()))
-    {
-        --numDeferredStates;
+    if (auto next = deferredRestores.take())
         restoreState (std::move (next));
-    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -2,12 +2,15 @@
 
 #include "ABCompareSlots.h"
 #include "AttackRestorer.h"
+#include "DeferredRestores.h"
 #include "HarmonicExciter.h"
 #include "ParameterSnapshot.h"
 #include "PresenceFilter.h"
 #include "SavedStateReader.h"
+#include "SettingsBeforeFlip.h"
 #include "StringAgeMacro.h"
 #include "SustainShaper.h"
+#include "WholeSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -61,22 +64,22 @@ public:
 
 private:
     ABCompareSlots snapshots; // setting A while B is live, setting B while A is live
+    SettingsBeforeFlip settingsBeforeFlip; // what a save writes while a flip is in flight
     StringAgeMacro stringAgeMacro;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void makeSettingLive (bool settingB);
     void applySnapshot (const ParameterSnapshot& snapshot);
     ParameterSnapshot captureSnapshot() const;
+    WholeSettings wholeSettings (const ABCompareSlots::Snapshots& slots) const;
 
+    void writeState (juce::MemoryBlock& destData);
     void restoreState (std::unique_ptr<SavedStateReader> saved);
     void applyState (const SavedStateReader& saved);
     void applyDeferredStates();
     void restoreDeferredState();
 
-    // A state to restore that arrived on a thread inside the effect's own
-    // flip, report or restore, kept for that thread until the call ends.
-    juce::ThreadLocalValue<std::unique_ptr<SavedStateReader>> deferredStates;
-    std::atomic<int> numDeferredStates { 0 };
+    DeferredRestores deferredRestores;
 
     void processSection (juce::AudioBuffer<float>&, int start, int numSamples);
     void prepareStages (double sampleRate, int numChannels);

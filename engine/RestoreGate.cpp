@@ -1,5 +1,7 @@
 #include "RestoreGate.h"
 
+#include <thread>
+
 thread_local RestoreGate::Frame* RestoreGate::Frame::innermost = nullptr;
 
 RestoreGate::Frame::Frame (const RestoreGate& g, Call c) noexcept : gate (g), call (c), outer (innermost)
@@ -44,7 +46,6 @@ RestoreGate::ScopedFlip::ScopedFlip (RestoreGate& g) noexcept : gate (g)
         else if (gate.state.compare_exchange_weak (current, current + oneFlip))
         {
             frame.emplace (gate, Call::flip);
-            ++gate.changes;
             return;
         }
     }
@@ -53,10 +54,7 @@ RestoreGate::ScopedFlip::ScopedFlip (RestoreGate& g) noexcept : gate (g)
 RestoreGate::ScopedFlip::~ScopedFlip()
 {
     if (frame.has_value())
-    {
         gate.state.fetch_sub (oneFlip);
-        ++gate.changes;
-    }
 }
 
 RestoreGate::ScopedReport::ScopedReport (RestoreGate& g) noexcept : gate (g)
@@ -79,18 +77,11 @@ RestoreGate::ScopedReport::~ScopedReport()
         gate.state.fetch_and (~reporting);
 }
 
-// A report changes nothing a save writes.
-bool RestoreGate::isQuiet() const noexcept
-{
-    return (state.load() & ~(reporting | flipKeptOut)) == 0;
-}
-
 // Flips and reports in flight take microseconds, unless a listener of the
 // host's holds them up.
 void RestoreGate::close() noexcept
 {
     state.fetch_or (restoring);
-    ++changes;
 
     while ((state.load() & ~(restoring | flipKeptOut)) != 0)
         std::this_thread::yield();
@@ -99,10 +90,5 @@ void RestoreGate::close() noexcept
 bool RestoreGate::tryOpen() noexcept
 {
     auto expected = restoring;
-
-    if (! state.compare_exchange_strong (expected, 0u))
-        return false;
-
-    ++changes;
-    return true;
+    return state.compare_exchange_strong (expected, 0u);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "StateBeforeRestore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 // Makes a restore one step for an A/B flip, for telling the host and for a
 // save.
@@ -15,19 +16,19 @@
 // live while A/B shows the other, and the next flip would then store it in
 // the wrong slot; a report made after a restore would tell the host of values
 // the restore replaced, and mark its just-loaded project as modified; a save
-// overlapping either would write half of one setting and half of another.
+// overlapping it would write half of the old state and half of the new.
 //
 // So a restore first waits for a flip or a report in flight to end, and while
 // it runs no new one starts: a report is dropped, and a flip is kept out and
-// then settled by the restore itself, once its own work is done. A save waits
-// for any flip or restore, and reads again if one came meanwhile. Flips and
-// reports never wait, since they may run on the audio thread; only restores
-// and saves do, holding no parameter's lock, so no flip or report can wait on
-// them.
+// then settled by the restore itself, once its own work is done. A save never
+// waits: while a restore runs, it hands over the state as it stood before
+// (StateBeforeRestore). Flips and reports never wait either, since they may
+// run on the audio thread; only restores do, holding no parameter's lock, for
+// flips, reports and saves that never wait on them.
 //
 // Each thread knows which flips, reports and restores of the gate it is
 // inside: one must not wait for itself. A restore must not start inside any
-// of them on its own thread; a save made there reads at once.
+// of them on its own thread.
 class RestoreGate
 {
     enum class Call { flip, report, restore };
@@ -49,15 +50,17 @@ class RestoreGate
 public:
     // Runs restoreState as one step, then settle, which applies what a kept
     // out flip asked for; settle runs again for as long as flips came in
-    // meanwhile, and the gate opens only once none has. Restores run one at a
-    // time.
-    template <typename Restore, typename Settle>
-    void restore (Restore&& restoreState, Settle&& settle)
+    // meanwhile, and the gate opens only once none has. Before anything
+    // changes, writeStateBefore writes the state as it stands, for saves
+    // meanwhile. Restores run one at a time.
+    template <typename WriteState, typename Restore, typename Settle>
+    void restore (WriteState&& writeStateBefore, Restore&& restoreState, Settle&& settle)
     {
         jassert (! isInsideOnThisThread());
         const std::lock_guard<std::mutex> oneRestoreAtATime (restoreMutex);
         const Frame frame (*this, Call::restore);
         close();
+        const StateBeforeRestore::Scope savesWriteTheStateBefore (stateBefore, writeStateBefore);
         restoreState();
 
         do
@@ -65,6 +68,14 @@ public:
             state.fetch_and (~flipKeptOut);
             settle();
         } while (! tryOpen());
+    }
+
+    // Saves the state, on any thread, without waiting: writeState writes it as
+    // it stands, unless a restore runs, whose state before is handed over.
+    template <typename WriteState>
+    void save (juce::MemoryBlock& destData, WriteState&& writeState)
+    {
+        stateBefore.save (destData, writeState);
     }
 
     bool isRestoringOnThisThread() const noexcept;
@@ -107,38 +118,13 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedReport)
     };
 
-    // Runs readState at a moment when no flip or restore runs; it may run more
-    // than once.
-    template <typename Read>
-    void read (Read&& readState)
-    {
-        if (isInsideOnThisThread())
-        {
-            readState();
-            return;
-        }
-
-        for (;;)
-        {
-            while (! isQuiet())
-                std::this_thread::yield();
-
-            const auto changesBefore = changes.load();
-            readState();
-
-            if (changes.load() == changesBefore && isQuiet())
-                return;
-        }
-    }
-
 private:
     static constexpr unsigned restoring = 1, reporting = 2, flipKeptOut = 4, oneFlip = 8;
 
-    bool isQuiet() const noexcept;
     void close() noexcept;
     bool tryOpen() noexcept;
 
     std::atomic<unsigned> state { 0 }; // the flags above, and the flips in flight in units of oneFlip
-    std::atomic<juce::uint32> changes { 0 }; // moves on as flips and restores begin and end
     std::mutex restoreMutex;
+    StateBeforeRestore stateBefore;
 };

@@ -88,15 +88,23 @@
 //   mark its project modified. A restore's own changes are the saved state's,
 //   never echoes. A restore asked for from inside the effect's own flip,
 //   report or restore, on that thread, would wait for itself: it is applied
-//   as soon as that call ends, before it returns. A save waits for a flip or
-//   restore on another thread, so that it writes one whole setting.
+//   as soon as that call ends, before it returns.
+//
+// - Saves never wait, on any thread and under any lock of the host's, and
+//   always write one whole setting. While a restore runs, a save hands over
+//   the state as it stood before the restore (RestoreGate); while a flip is in
+//   flight, it writes the settings as they stood before the flip, which the
+//   flip published before it changed anything (SettingsBeforeFlip, in the
+//   processor). A save made inside the flip's or the restore's own report,
+//   on its thread, writes the same.
 //
 // - Locks. JUCE holds a parameter's listener lock while it reports that
 //   parameter's change. A flip's report takes String Age's lock, String Age's
 //   report takes the amounts' locks in their order, and an amount's own report
 //   takes no other parameter's: a settle writes only its own amount. So every
 //   thread takes these locks in one order and none waits on another. Only
-//   restores and saves ever wait, holding none of them.
+//   restores ever wait, holding none of them, for flips, reports and saves,
+//   none of which waits on anything.
 class StringAgeMacro
 {
 public:
@@ -150,12 +158,12 @@ public:
 
     // Runs a restore as one step, then settle, which makes live the setting
     // that A/B Compare shows by then. While the restore runs, it may replace
-    // the trims.
-    template <typename Restore, typename Settle>
-    void restore (Restore&& restoreState, Settle&& settle)
+    // the trims, and saves hand over what writeStateBefore wrote before it.
+    template <typename WriteState, typename Restore, typename Settle>
+    void restore (WriteState&& writeStateBefore, Restore&& restoreState, Settle&& settle)
     {
         const Trims::ScopedReplacement replacingTrims (trims);
-        restoreGate.restore (restoreState, [&]
+        restoreGate.restore (writeStateBefore, restoreState, [&]
         {
             settle();
             pendingAnnouncements = 0;
@@ -166,12 +174,12 @@ public:
     // or restore: a restore made there must wait until that call ends.
     bool isInsideOwnCallOnThisThread() const noexcept { return restoreGate.isInsideOnThisThread(); }
 
-    // Runs readState when no flip or restore runs on another thread; it may
-    // run more than once.
-    template <typename Read>
-    void readState (Read&& readState)
+    // Saves the state without waiting: writeState writes it as it stands,
+    // unless a restore runs, whose state before is handed over.
+    template <typename WriteState>
+    void save (juce::MemoryBlock& destData, WriteState&& writeState)
     {
-        restoreGate.read (readState);
+        restoreGate.save (destData, writeState);
     }
 
     // Sets the four amounts to String Age plus their offsets, clamped to 0..1;

@@ -2,7 +2,7 @@
 // program replaces the global allocation functions with counting ones; they
 // count only on a thread that has switched counting on, and only while it is on.
 
-#include "ProcessorFixture.h"
+#include "InterleavingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +164,55 @@ TEST (Allocation, ProcessBlockNeverAllocates)
         buffer = pluckedTone (numChannels, 1500);
         run ("a block longer than prepared");
     }
+}
+
+// Another thread restores from inside the effect's own flip, so its restore
+// waits for the flip to end; a block meanwhile looks only for a restore its
+// own thread put off.
+TEST (Allocation, ABlockWhileAnotherThreadHoldsADeferredRestoreNeverAllocates)
+{
+    PreparedProcessor source;
+    source.set ("stringAge", 0.9f);
+    const auto blob = savedBlob (source.processor);
+
+    PreparedProcessor fixture (2, 48000.0, 512);
+    auto buffer = pluckedTone (2, 512);
+    juce::MidiBuffer midi;
+    fixture.processor.processBlock (buffer, midi);
+
+    // Called before the holder, which was added first: the flip's first step
+    // asks for the restore, then waits there.
+    struct RestoreOnce : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override
+        {
+            if (! asked.exchange (true))
+                processor->setStateInformation (state->getData(), (int) state->getSize());
+        }
+
+        void parameterGestureChanged (int, bool) override {}
+
+        juce::AudioProcessor* processor = nullptr;
+        const juce::MemoryBlock* state = nullptr;
+        std::atomic<bool> asked { false };
+    };
+
+    auto& stringAge = *fixture.processor.apvts.getParameter ("stringAge");
+    ReportHolder holder (stringAge);
+    RestoreOnce restorer;
+    restorer.processor = &fixture.processor;
+    restorer.state = &blob;
+    stringAge.addListener (&restorer);
+
+    {
+        Worker flip ([&] { fixture.set ("abCompare", 1.0f); });
+        ASSERT_TRUE (holder.waitUntilHeld());
+        ASSERT_TRUE (restorer.asked);
+        EXPECT_EQ (allocationCallsDuring ([&] { fixture.processor.processBlock (buffer, midi); }), 0);
+        holder.letGo();
+        endsOrAbort (flip, "the flip");
+    }
+
+    stringAge.removeListener (&restorer);
+    EXPECT_EQ (fixture.raw ("stringAge"), 0.9f) << "the restore put off until the flip ended";
 }

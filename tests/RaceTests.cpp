@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -44,54 +42,6 @@ std::string differences (juce::AudioProcessor& processor, const juce::XmlElement
     return differ.str();
 }
 
-// Runs both at the same moment, as near as two threads can, and returns once
-// both have ended.
-template <typename First, typename Second>
-void atOnce (First&& first, Second&& second)
-{
-    std::atomic<int> ready { 0 };
-    const auto startTogether = [&ready]
-    {
-        ++ready;
-        while (ready.load() < 2)
-            ;
-    };
-
-    std::thread a ([&] { startTogether(); first(); });
-    std::thread b ([&] { startTogether(); second(); });
-    a.join();
-    b.join();
-}
-
-// Counts the rounds whose check finds something wrong, keeping the first
-// account of it.
-struct Failures
-{
-    void check (const std::string& wrong)
-    {
-        if (wrong.empty())
-            return;
-
-        if (count++ == 0)
-            first = wrong;
-    }
-
-    int count = 0;
-    std::string first;
-};
-
-// A restore that hangs would leave its thread running against a deleted
-// effect: the test program ends at once instead.
-void endsOrAbort (Worker& worker, const char* what)
-{
-    if (worker.endsWithin (10000))
-        return;
-
-    std::printf ("%s never returned\n", what);
-    std::fflush (stdout);
-    std::_Exit (1);
-}
-
 // Setting A at String Age 0.5 with Spark 0.5 (trim 0) live, and setting B
 // with Spark 0.8 (trim 0.3) in its slot. Spark was told 0.6 a moment ago, so
 // the host may hand that back.
@@ -117,29 +67,9 @@ void giveTrims (PreparedProcessor& p)
     p.set ("stringAge", 0.5f);
 }
 
-// A/B shows the setting that is live, and a flip brings back the other one.
-std::string torn (PreparedProcessor& p)
-{
-    struct Setting { float spark, trim, wetDry; };
-    const Setting a { 0.5f, 0.0f, 100.0f }, b { 0.8f, 0.3f, 60.0f };
-    std::ostringstream wrong;
-
-    for (auto flips = 0; flips < 2; ++flips)
-    {
-        const auto showsB = p.raw ("abCompare") > 0.5f;
-        const auto& expected = showsB ? b : a;
-        const auto trim = savedNumber (p.processor, "presenceOffset");
-
-        if (std::abs (p.raw ("presenceAmount") - expected.spark) > 1.0e-6f || std::abs (trim - expected.trim) > 1.0e-6f
-            || std::abs (p.raw ("wetDryMix") - expected.wetDry) > 1.0e-4f || p.raw ("stringAge") != 0.5f)
-            wrong << (showsB ? "B" : "A") << " shows Spark " << p.raw ("presenceAmount") << ", trim " << trim
-                  << ", Wet/Dry " << p.raw ("wetDryMix") << " at String Age " << p.raw ("stringAge") << "; ";
-
-        p.set ("abCompare", showsB ? 0.0f : 1.0f);
-    }
-
-    return wrong.str();
-}
+// The two settings giveTwoSettingsAndAnEcho gives.
+const ExpectedSetting echoA { 0.5f, 0.0f, 100.0f, { 0.0f, 0.0f, 0.0f, 0.0f } };
+const ExpectedSetting echoB { 0.5f, 0.0f, 60.0f, { 0.3f, 0.0f, 0.0f, 0.0f } };
 } // namespace
 
 // A hand move judged while String Age, on another thread, sets the amount
@@ -222,11 +152,12 @@ TEST (Races, AnEchoJudgedWhileASettingIsFlippedLeavesBothSettingsWhole)
 
     ASSERT_TRUE (stored);
     EXPECT_EQ (p.raw ("abCompare"), 1.0f);
-    EXPECT_EQ (torn (p), "");
+    EXPECT_EQ (torn (p, echoA, echoB), "");
 }
 
-// The host saves while a flip is part way through: the blob holds one whole
-// setting, live, and the other in its slot.
+// The host saves while a flip is part way through: the save ends while the
+// flip is still held, and the blob holds one whole setting, live, and the
+// other in its slot.
 TEST (Races, ASaveOverlappingAFlipWritesWholeSettings)
 {
     PreparedProcessor p;
@@ -238,14 +169,15 @@ TEST (Races, ASaveOverlappingAFlipWritesWholeSettings)
         Worker flip ([&] { p.set ("abCompare", 1.0f); });
         ASSERT_TRUE (holder.waitUntilHeld());
         Worker save ([&] { blob = savedBlob (p.processor); });
-        save.endsWithin (500); // a save that waits for the flip cannot end meanwhile
+        const auto savedWhileHeld = save.endsWithin (10000);
         holder.letGo();
         ASSERT_TRUE (flip.endsWithin (10000) && save.endsWithin (10000));
+        EXPECT_TRUE (savedWhileHeld);
     }
 
     PreparedProcessor reloaded;
     restore (reloaded.processor, blob);
-    EXPECT_EQ (torn (reloaded), "");
+    EXPECT_EQ (torn (reloaded, echoA, echoB), "");
 }
 
 // A host's listener restores a state from inside the effect's own report,
@@ -399,7 +331,7 @@ TEST (Races, EchoesRacingFlipsLeaveBothSettingsWhole)
         PreparedProcessor p;
         giveTwoSettingsAndAnEcho (p);
         atOnce ([&] { p.set ("presenceAmount", 0.6f); }, [&] { p.set ("abCompare", 1.0f); });
-        failures.check (torn (p));
+        failures.check (torn (p, echoA, echoB));
     }
 
     EXPECT_EQ (failures.count, 0) << failures.first;
