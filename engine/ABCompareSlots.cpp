@@ -25,15 +25,6 @@ std::optional<StoredSetting> ABCompareSlots::flip (bool toB, const StoredSetting
     return other;
 }
 
-std::optional<StoredSetting> ABCompareSlots::settingToMakeLive (bool toB) const noexcept
-{
-    if (bLive == toB)
-        return std::nullopt;
-
-    const auto slots = read();
-    return toB ? slots.snapB : slots.snapA;
-}
-
 ABCompareSlots::Snapshots ABCompareSlots::read() const noexcept
 {
     auto stateAtRead = 0u;

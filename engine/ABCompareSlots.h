@@ -33,10 +33,6 @@ public:
     // overlap. Never waits.
     std::optional<StoredSetting> flip (bool toB, const StoredSetting& live) noexcept;
 
-    // The setting a flip to toB makes live, or nothing when it is live
-    // already. Flips come one at a time, so the next flip returns the same.
-    std::optional<StoredSetting> settingToMakeLive (bool toB) const noexcept;
-
     // Which setting is live; a restore sets it along with the slots.
     void setBLive (bool isB) noexcept { bLive = isB; }
     bool isBLive() const noexcept { return bLive; }

@@ -290,28 +290,30 @@ void CorvalentaAudioProcessor::parameterChanged (const juce::String& parameterID
         stringAgeMacro.amountChanged (parameterID, newValue);
 }
 
-// The other setting's trims go live before anything else of it, so that the
-// trims and the amounts being left are taken together: an amount that a
-// change is passing through counts as what String Age and its trim make of it.
+// The settings as they stand are read once: saves meanwhile write them, and
+// they give the setting to make live and the values being left. The other
+// setting's trims go live before anything else of it, so that the trims and
+// the amounts being left are taken together: an amount that a change is
+// passing through counts as what String Age and its trim make of it.
 void CorvalentaAudioProcessor::makeSettingLive (bool settingB)
 {
-    const auto other = snapshots.settingToMakeLive (settingB);
-
-    if (! other.has_value())
+    // A flip to the setting already live would store it over the other one.
+    if (snapshots.isBLive() == settingB)
         return;
 
-    const SettingsBeforeFlip::Scope savesWriteTheSettingsBefore (settingsBeforeFlip,
-                                                                 [this] { return wholeSettings (snapshots.read()); });
-    StoredSetting leaving { captureSnapshot(), {} };
+    const auto before = wholeSettings (snapshots.read());
+    const SettingsBeforeFlip::Scope savesWriteTheSettingsBefore (settingsBeforeFlip, before);
+    const auto& other = settingB ? before.snapB : before.snapA;
+    StoredSetting leaving { before.live.values, {} };
 
     for (size_t index = 0; index < StoredSetting::numAmounts; ++index)
     {
-        leaving.trims[index] = stringAgeMacro.replaceOffset (index, other->trims[index]);
+        leaving.trims[index] = stringAgeMacro.replaceOffset (index, other.trims[index]);
         leaving.amount (index) = stringAgeMacro.settledAmount (index, leaving.values.stringAge, leaving.trims[index]);
     }
 
     snapshots.flip (settingB, leaving);
-    applySnapshot (other->values);
+    applySnapshot (other.values);
 }
 
 void CorvalentaAudioProcessor::applySnapshot (const ParameterSnapshot& snapshot)

@@ -1,5 +1,11 @@
 #include "SettingsBeforeFlip.h"
 
+SettingsBeforeFlip::Scope::Scope (SettingsBeforeFlip& owner, const WholeSettings& before) noexcept : settings (owner)
+{
+    if (settings.depth++ == 0)
+        settings.publish (before);
+}
+
 SettingsBeforeFlip::Scope::~Scope()
 {
     if (--settings.depth == 0)

@@ -28,18 +28,12 @@
 class SettingsBeforeFlip
 {
 public:
-    // A flip in flight for as long as it lives; capture() gives the settings
-    // as they stand before it.
+    // A flip in flight for as long as it lives; before: the settings as they
+    // stand before it.
     class Scope
     {
     public:
-        template <typename Capture>
-        Scope (SettingsBeforeFlip& owner, Capture&& capture) : settings (owner)
-        {
-            if (settings.depth++ == 0)
-                settings.publish (capture());
-        }
-
+        Scope (SettingsBeforeFlip& owner, const WholeSettings& before) noexcept;
         ~Scope();
 
     private:
